@@ -1,0 +1,151 @@
+#pragma once
+
+#include "backendsettings.h"
+#include "session.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace quorval {
+
+class CredentialStore;
+class PreferenceStore;
+
+// An outcome: a value, or the error text the service gave.
+template <typename T> class Result {
+public:
+  Result(T v) : content(std::move(v)) {}
+  static Result failure(QString message) { return Result(Error{std::move(message)}); }
+  [[nodiscard]] bool ok() const { return std::holds_alternative<T>(content); }
+  [[nodiscard]] const T &value() const { return std::get<T>(content); }
+  [[nodiscard]] QString error() const { return ok() ? QString() : std::get<Error>(content).message; }
+
+private:
+  struct Error {
+    QString message;
+  };
+  explicit Result(Error e) : content(std::move(e)) {}
+  std::variant<T, Error> content;
+};
+
+// The one client of the Supabase backend: auth with Google and PKCE, the session and its
+// refresh, table reads and storage calls. Every callback runs on this thread, exactly once,
+// and is dropped when its context object has gone.
+class BackendClient : public QObject {
+  Q_OBJECT
+public:
+  BackendClient(BackendSettings settings, CredentialStore *credentials, QObject *parent = nullptr);
+  ~BackendClient() override;
+
+  // The process-wide handle, set once at start-up.
+  static BackendClient *global();
+  static void setGlobal(BackendClient *client);
+
+  [[nodiscard]] const BackendSettings &settings() const { return config; }
+  // "sb-<first label of the host>-auth-token"
+  [[nodiscard]] QString storageKey() const;
+  static constexpr const char *VerifierKey = "supabase.auth.token-code-verifier";
+  static constexpr const char *RedirectTo = "quorval://login-callback";
+  static constexpr int TransferTimeoutMs = 30000;
+
+  // Restores the persisted session without any network wait, then calls done.
+  // An expired session is refreshed in the background afterwards.
+  void initialize(std::function<void()> done);
+
+  [[nodiscard]] bool hasSession() const { return current.has_value(); }
+  [[nodiscard]] std::optional<Session> session() const { return current; }
+  [[nodiscard]] std::optional<User> currentUser() const;
+
+  // Subscribes to auth-state events: the latest event is delivered at once (queued), then every
+  // later one, while context lives.
+  QMetaObject::Connection subscribe(QObject *context, std::function<void(const AuthEvent &)> handler);
+  [[nodiscard]] const AuthEvent &latestEvent() const { return latest; }
+
+  // Builds the authorize address with a fresh verifier, stores the verifier and asks the
+  // system to open the address. done gets an empty text on success, else the error.
+  void signInWithGoogle(QObject *context, std::function<void(QString error)> done);
+  // The authorize address for a given challenge (exposed for tests).
+  [[nodiscard]] QUrl authorizeUrl(const QString &codeChallenge) const;
+
+  // A quorval://login-callback link: exchanges its code, or reports its error.
+  void handleCallbackLink(const QUrl &link);
+
+  // Drops the session, its persisted copy and the verifier, emits the signed-out event,
+  // then tells the service (its failure changes nothing here).
+  void signOut(QObject *context = nullptr, std::function<void()> done = {});
+
+  // app_settings rows (setting_key, setting_value).
+  void readSettings(QObject *context, std::function<void(Result<nlohmann::ordered_json>)> done);
+  // The pyqs_user row of email: none for 0 rows, the row for 1, an error for more.
+  void readProfile(const QString &email, QObject *context,
+                   std::function<void(Result<std::optional<nlohmann::ordered_json>>)> done);
+  // Entries of folder ("free" or "paid") of bucket papers, sorted by name.
+  void listPapers(const QString &folder, QObject *context, std::function<void(Result<nlohmann::ordered_json>)> done);
+  // The full download address of an object of bucket papers, valid for expiresIn seconds.
+  void createSignedUrl(const QString &objectPath, int expiresIn, QObject *context,
+                       std::function<void(Result<QString>)> done);
+
+  // A plain GET with no extra headers: status code and body (status 0 and the error text on
+  // transport failure).
+  struct Download {
+    int status = 0;
+    QByteArray body;
+    QString error;
+  };
+  void download(const QUrl &url, QObject *context, std::function<void(Download)> done,
+                qint64 maxBytes = 32 * 1024 * 1024);
+
+  // Exposed for tests.
+  [[nodiscard]] static QString makeVerifier();
+  [[nodiscard]] static QString challengeFor(const QString &verifier);
+  void setClockSkewForTesting(qint64 secs) { skew = secs; }
+
+Q_SIGNALS:
+  void authStateChanged(const quorval::AuthEvent &event);
+  void authError(const QString &message);
+  // One-line notice for the user (e.g. the sign-in will not be remembered).
+  void notice(const QString &message);
+
+private:
+  struct Reply {
+    int status = 0;
+    QByteArray body;
+    QString error; // transport error, empty when a status arrived
+  };
+  using ReplyHandler = std::function<void(const Reply &)>;
+
+  qint64 now() const;
+  QNetworkRequest makeRequest(const QString &path, const QString &bearer) const;
+  void send(const QByteArray &verb, const QString &path, const QByteArray &body, bool authed, QObject *context,
+            ReplyHandler handler);
+  void sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
+               ReplyHandler handler, qint64 maxBytes = -1);
+  void withFreshToken(std::function<void(QString bearer)> next);
+  void refreshSession(std::function<void(bool ok)> done);
+  void setSession(std::optional<Session> s, AuthChange change);
+  void persistSession();
+  static QString errorText(const Reply &reply);
+
+  BackendSettings config;
+  QPointer<CredentialStore> credentials;
+  QNetworkAccessManager network;
+  std::optional<Session> current;
+  AuthEvent latest;
+  qint64 skew = 0;
+  bool refreshing = false;
+  std::vector<std::function<void(bool)>> refreshWaiters;
+};
+
+} // namespace quorval
+
+Q_DECLARE_METATYPE(quorval::AuthEvent)
