@@ -37,7 +37,7 @@ public:
   bool setStringList(const QString &key, const QStringList &value);
   bool remove(const QString &key);
 
-  // Test hook: makes the next writes fail before the file is replaced.
+  // Test hook: the next writes break off half-way, as a crash or a full disk would.
   void setFailWritesForTesting(bool fail) { failWrites = fail; }
 
 Q_SIGNALS:
@@ -50,6 +50,7 @@ private:
   QString path;
   nlohmann::ordered_json data = nlohmann::ordered_json::object();
   bool failWrites = false;
+  bool readOnly = false; // the file on disk could not be read: never write over it
 };
 
 } // namespace quorval

@@ -1,0 +1,466 @@
+#include "backendclient.h"
+
+#include "credentialstore.h"
+#include "urlopener.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace quorval {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+BackendClient *globalClient = nullptr;
+
+QString base64Url(const QByteArray &bytes) {
+  return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+std::optional<ordered_json> parseJson(const QByteArray &body) {
+  try {
+    return ordered_json::parse(body.constBegin(), body.constEnd());
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
+// Values of a callback link: its query, and the fragment as a query (some services answer there).
+QUrlQuery linkParameters(const QUrl &link) {
+  QUrlQuery params(link.query(QUrl::FullyEncoded));
+  const QUrlQuery fragment(link.fragment(QUrl::FullyEncoded));
+  for (const auto &item : fragment.queryItems(QUrl::FullyEncoded))
+    if (!params.hasQueryItem(item.first))
+      params.addQueryItem(item.first, item.second);
+  return params;
+}
+
+} // namespace
+
+BackendClient::BackendClient(BackendSettings settings, CredentialStore *credentialStore, QObject *parent)
+    : QObject(parent), config(std::move(settings)), credentials(credentialStore) {
+  qRegisterMetaType<AuthEvent>();
+  if (credentials)
+    connect(credentials, &CredentialStore::memoryOnlyNotice, this, &BackendClient::notice);
+}
+
+BackendClient::~BackendClient() {
+  if (globalClient == this)
+    globalClient = nullptr;
+}
+
+BackendClient *BackendClient::global() { return globalClient; }
+void BackendClient::setGlobal(BackendClient *client) { globalClient = client; }
+
+QString BackendClient::storageKey() const {
+  const QString host = config.baseUrl.host();
+  return QStringLiteral("sb-") + host.section(QLatin1Char('.'), 0, 0) + QStringLiteral("-auth-token");
+}
+
+qint64 BackendClient::now() const { return QDateTime::currentSecsSinceEpoch() + skew; }
+
+std::optional<User> BackendClient::currentUser() const {
+  if (!current)
+    return std::nullopt;
+  return current->user;
+}
+
+// ---------------------------------------------------------------- session
+
+void BackendClient::initialize(std::function<void()> done) {
+  if (!credentials) {
+    latest = AuthEvent{AuthChange::InitialSession, std::nullopt};
+    done();
+    return;
+  }
+  credentials->read(storageKey(), [this, done](std::optional<QString> stored) {
+    std::optional<Session> restored;
+    if (stored) {
+      if (const auto json = parseJson(stored->toUtf8()))
+        restored = Session::fromJson(*json, now());
+      if (!restored)
+        qWarning("quorval: the stored sign-in could not be read and is not used");
+    }
+    current = restored;
+    latest = AuthEvent{AuthChange::InitialSession, current};
+    done();
+    if (current && current->isExpired(now()))
+      refreshSession([](bool) {});
+  });
+}
+
+QMetaObject::Connection BackendClient::subscribe(QObject *context, std::function<void(const AuthEvent &)> handler) {
+  // The latest event first, then every later one.
+  QTimer::singleShot(0, context, [this, handler]() { handler(latest); });
+  return connect(this, &BackendClient::authStateChanged, context, [handler](const AuthEvent &e) { handler(e); });
+}
+
+void BackendClient::setSession(std::optional<Session> s, AuthChange change) {
+  current = std::move(s);
+  latest = AuthEvent{change, current};
+  persistSession();
+  Q_EMIT authStateChanged(latest);
+}
+
+void BackendClient::persistSession() {
+  if (!credentials)
+    return;
+  if (current)
+    credentials->write(storageKey(), QString::fromStdString(current->toJson().dump()));
+  else
+    credentials->remove(storageKey());
+}
+
+void BackendClient::refreshSession(std::function<void(bool ok)> done) {
+  refreshWaiters.push_back(std::move(done));
+  if (refreshing)
+    return;
+  if (!current) {
+    auto waiters = std::exchange(refreshWaiters, {});
+    for (auto &w : waiters)
+      w(false);
+    return;
+  }
+  refreshing = true;
+  const ordered_json body{{"refresh_token", current->refreshToken.toStdString()}};
+  QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), config.anonKey);
+  const QString usedToken = current->refreshToken;
+  sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this, usedToken](const Reply &reply) {
+    refreshing = false;
+    bool ok = false;
+    if (reply.status == 200) {
+      if (const auto json = parseJson(reply.body)) {
+        if (auto s = Session::fromJson(*json, now())) {
+          ok = true;
+          setSession(std::move(s), AuthChange::TokenRefreshed);
+        }
+      }
+    } else if (reply.status >= 400 && reply.status < 500 && current && current->refreshToken == usedToken) {
+      // The service refused the refresh token: this sign-in is over.
+      qWarning().noquote() << "quorval: the sign-in has ended:" << errorText(reply);
+      setSession(std::nullopt, AuthChange::SignedOut);
+    }
+    // A transport failure or a server fault keeps the session; the next request tries again.
+    auto waiters = std::exchange(refreshWaiters, {});
+    for (auto &w : waiters)
+      w(ok);
+  });
+}
+
+void BackendClient::withFreshToken(std::function<void(QString bearer)> next) {
+  if (!current) {
+    next(config.anonKey);
+    return;
+  }
+  if (!current->isExpired(now())) {
+    next(current->accessToken);
+    return;
+  }
+  refreshSession([this, next](bool) {
+    // After a failed refresh the request still goes out; the service answers it.
+    next(current ? current->accessToken : config.anonKey);
+  });
+}
+
+// ---------------------------------------------------------------- sign-in
+
+QString BackendClient::makeVerifier() {
+  QByteArray bytes(56, Qt::Uninitialized);
+  QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                       reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+  return base64Url(bytes);
+}
+
+QString BackendClient::challengeFor(const QString &verifier) {
+  return base64Url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256));
+}
+
+QUrl BackendClient::authorizeUrl(const QString &codeChallenge) const {
+  const QString query = QStringLiteral("provider=google&redirect_to=") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(QLatin1String(RedirectTo))) +
+                        QStringLiteral("&flow_type=pkce&code_challenge=") + codeChallenge +
+                        QStringLiteral("&code_challenge_method=s256");
+  return QUrl(config.baseUrl.toString(QUrl::FullyEncoded) + QStringLiteral("/auth/v1/authorize?") + query,
+              QUrl::StrictMode);
+}
+
+void BackendClient::signInWithGoogle(QObject *context, std::function<void(QString error)> done) {
+  const QString verifier = makeVerifier();
+  const QUrl url = authorizeUrl(challengeFor(verifier));
+  QPointer<QObject> guard(context);
+  const bool hadContext = context != nullptr;
+  auto finish = [guard, hadContext, done](const QString &error) {
+    if (hadContext && !guard)
+      return;
+    if (done)
+      done(error);
+  };
+  auto open = [url, finish]() {
+    if (UrlOpener::global().open(url))
+      finish(QString());
+    else
+      finish(QStringLiteral("Could not open the web browser for sign-in."));
+  };
+  if (!credentials) {
+    open();
+    return;
+  }
+  credentials->write(QLatin1String(VerifierKey), verifier, [open](bool) { open(); });
+}
+
+void BackendClient::handleCallbackLink(const QUrl &link) {
+  if (link.scheme() != QLatin1String("quorval"))
+    return;
+  const QUrlQuery params = linkParameters(link);
+  const auto value = [&params](const char *key) {
+    return params.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+  };
+  if (params.hasQueryItem(QStringLiteral("error")) || params.hasQueryItem(QStringLiteral("error_code")) ||
+      params.hasQueryItem(QStringLiteral("error_description"))) {
+    QString message = value("error_description");
+    if (message.isEmpty())
+      message = value("error_code");
+    if (message.isEmpty())
+      message = value("error");
+    if (credentials)
+      credentials->remove(QLatin1String(VerifierKey));
+    Q_EMIT authError(message);
+    return;
+  }
+  const QString code = value("code");
+  if (code.isEmpty())
+    return;
+  if (!credentials) {
+    Q_EMIT authError(QStringLiteral("No sign-in was started on this device."));
+    return;
+  }
+  credentials->read(QLatin1String(VerifierKey), [this, code](std::optional<QString> verifier) {
+    if (!verifier || verifier->isEmpty()) {
+      Q_EMIT authError(QStringLiteral("No sign-in was started on this device."));
+      return;
+    }
+    const ordered_json body{{"auth_code", code.toStdString()}, {"code_verifier", verifier->toStdString()}};
+    QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/token?grant_type=pkce"), config.anonKey);
+    sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this](const Reply &reply) {
+      if (credentials)
+        credentials->remove(QLatin1String(VerifierKey));
+      std::optional<Session> s;
+      if (reply.status == 200)
+        if (const auto json = parseJson(reply.body))
+          s = Session::fromJson(*json, now());
+      if (!s) {
+        Q_EMIT authError(errorText(reply));
+        return;
+      }
+      setSession(std::move(s), AuthChange::SignedIn);
+    });
+  });
+}
+
+void BackendClient::signOut(QObject *context, std::function<void()> done) {
+  const QString token = current ? current->accessToken : QString();
+  current.reset();
+  latest = AuthEvent{AuthChange::SignedOut, std::nullopt};
+  QPointer<QObject> guard(context);
+  const bool hadContext = context != nullptr;
+  auto afterLocal = [this, token, guard, hadContext, done]() {
+    Q_EMIT authStateChanged(latest);
+    if (!token.isEmpty()) {
+      QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/logout?scope=local"), token);
+      sendRaw("POST", request, QByteArray(), nullptr, [](const Reply &) {});
+    }
+    if (done && (!hadContext || guard))
+      done();
+  };
+  if (!credentials) {
+    afterLocal();
+    return;
+  }
+  QPointer<BackendClient> self(this);
+  credentials->remove(storageKey(), [self, afterLocal](bool) {
+    if (!self || !self->credentials)
+      return;
+    self->credentials->remove(QLatin1String(VerifierKey), [self, afterLocal](bool) {
+      if (self)
+        afterLocal();
+    });
+  });
+}
+
+// ---------------------------------------------------------------- requests
+
+QNetworkRequest BackendClient::makeRequest(const QString &pathAndQuery, const QString &bearer) const {
+  QUrl url(config.baseUrl.toString(QUrl::FullyEncoded) + pathAndQuery, QUrl::TolerantMode);
+  QNetworkRequest request(url);
+  request.setRawHeader("apikey", config.anonKey.toUtf8());
+  request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  request.setRawHeader("Accept", "application/json");
+  request.setTransferTimeout(TransferTimeoutMs);
+  return request;
+}
+
+void BackendClient::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body, bool authed,
+                         QObject *context, ReplyHandler handler) {
+  QPointer<QObject> guard(context);
+  const bool hadContext = context != nullptr;
+  auto go = [this, verb, pathAndQuery, body, guard, hadContext, handler](const QString &bearer) {
+    if (hadContext && !guard)
+      return;
+    QNetworkRequest request = makeRequest(pathAndQuery, bearer);
+    if (pathAndQuery.startsWith(QLatin1String("/rest/v1/")))
+      request.setRawHeader("Accept-Profile", "public");
+    sendRaw(verb, request, body, guard.data(), handler);
+  };
+  if (authed)
+    withFreshToken(go);
+  else
+    go(config.anonKey);
+}
+
+void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
+                            ReplyHandler handler, qint64 maxBytes) {
+  if (request.transferTimeout() == 0)
+    request.setTransferTimeout(TransferTimeoutMs);
+  QNetworkReply *reply = verb == "GET" ? network.get(request) : network.sendCustomRequest(request, verb, body);
+  QPointer<QObject> guard(context);
+  const bool hadContext = context != nullptr;
+  auto tooLarge = std::make_shared<bool>(false);
+  if (maxBytes > 0) {
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64 total) {
+      if (received > maxBytes || total > maxBytes) {
+        *tooLarge = true;
+        reply->abort();
+      }
+    });
+  }
+  connect(reply, &QNetworkReply::finished, this, [reply, guard, hadContext, handler, tooLarge, maxBytes]() {
+    reply->deleteLater();
+    if (hadContext && !guard)
+      return;
+    Reply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.body = reply->readAll();
+    if (*tooLarge) {
+      r.status = 0;
+      r.body.clear();
+      r.error = QStringLiteral("The download is larger than %1 MiB.").arg(maxBytes / (1024 * 1024));
+    } else if (r.status == 0) {
+      r.error = reply->error() == QNetworkReply::OperationCanceledError
+                    ? QStringLiteral("The server did not answer in time.")
+                    : reply->errorString();
+    }
+    handler(r);
+  });
+}
+
+QString BackendClient::errorText(const Reply &reply) {
+  if (!reply.error.isEmpty())
+    return reply.error;
+  if (const auto json = parseJson(reply.body); json && json->is_object()) {
+    for (const char *key : {"message", "msg", "error_description", "error"}) {
+      const auto it = json->find(key);
+      if (it != json->end() && it->is_string() && !it->get<std::string>().empty())
+        return QString::fromStdString(it->get<std::string>());
+    }
+  }
+  return QStringLiteral("The service answered with status %1.").arg(reply.status);
+}
+
+// ---------------------------------------------------------------- data
+
+void BackendClient::readSettings(QObject *context, std::function<void(Result<ordered_json>)> done) {
+  send("GET", QStringLiteral("/rest/v1/app_settings?select=setting_key,setting_value"), {}, true, context,
+       [done](const Reply &r) {
+         const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
+         if (json && json->is_array())
+           done(*json);
+         else
+           done(Result<ordered_json>::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.")
+                                                              : errorText(r)));
+       });
+}
+
+void BackendClient::readProfile(const QString &email, QObject *context,
+                                std::function<void(Result<std::optional<ordered_json>>)> done) {
+  using R = Result<std::optional<ordered_json>>;
+  const QString path = QStringLiteral("/rest/v1/pyqs_user?select=name,email&email=eq.") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(email));
+  send("GET", path, {}, true, context, [done](const Reply &r) {
+    const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
+    if (!json || !json->is_array()) {
+      done(R::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.") : errorText(r)));
+      return;
+    }
+    if (json->empty())
+      done(std::optional<ordered_json>());
+    else if (json->size() == 1)
+      done(std::optional<ordered_json>(json->at(0)));
+    else
+      done(R::failure(QStringLiteral("JSON object requested, multiple (or no) rows returned")));
+  });
+}
+
+void BackendClient::listPapers(const QString &folder, QObject *context,
+                               std::function<void(Result<ordered_json>)> done) {
+  const ordered_json body{{"prefix", folder.toStdString()},
+                          {"limit", 100},
+                          {"offset", 0},
+                          {"sortBy", {{"column", "name"}, {"order", "asc"}}}};
+  send("POST", QStringLiteral("/storage/v1/object/list/papers"), QByteArray::fromStdString(body.dump()), true, context,
+       [done](const Reply &r) {
+         const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
+         if (json && json->is_array())
+           done(*json);
+         else
+           done(Result<ordered_json>::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.")
+                                                              : errorText(r)));
+       });
+}
+
+void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QObject *context,
+                                    std::function<void(Result<QString>)> done) {
+  QStringList encoded;
+  const QStringList segments = objectPath.split(QLatin1Char('/'));
+  for (const QString &segment : segments) {
+    if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
+      QPointer<QObject> guard(context);
+      const bool hadContext = context != nullptr;
+      QTimer::singleShot(0, this, [guard, hadContext, done, objectPath]() {
+        if (!hadContext || guard)
+          done(Result<QString>::failure(QStringLiteral("Invalid object path: %1").arg(objectPath)));
+      });
+      return;
+    }
+    encoded << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+  }
+  const ordered_json body{{"expiresIn", expiresIn}};
+  const QString storageBase = config.baseUrl.toString(QUrl::FullyEncoded) + QStringLiteral("/storage/v1");
+  send("POST", QStringLiteral("/storage/v1/object/sign/papers/") + encoded.join(QLatin1Char('/')),
+       QByteArray::fromStdString(body.dump()), true, context, [done, storageBase](const Reply &r) {
+         const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
+         if (!json) {
+           done(Result<QString>::failure(errorText(r)));
+           return;
+         }
+         const auto it = json->is_object() ? json->find("signedURL") : json->end();
+         if (it == json->end() || !it->is_string() || it->get<std::string>().empty()) {
+           done(Result<QString>::failure(QStringLiteral("The storage service returned no signed address.")));
+           return;
+         }
+         done(storageBase + QString::fromStdString(it->get<std::string>()));
+       });
+}
+
+void BackendClient::download(const QUrl &url, QObject *context, std::function<void(Download)> done, qint64 maxBytes) {
+  QNetworkRequest request(url);
+  request.setTransferTimeout(TransferTimeoutMs);
+  sendRaw("GET", request, {}, context, [done](const Reply &r) { done(Download{r.status, r.body, r.error}); }, maxBytes);
+}
+
+} // namespace quorval

@@ -1,0 +1,134 @@
+#include "credentialstore.h"
+
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace quorval {
+
+namespace {
+
+// Runs callback once: on the job's result or, failing that, on the timeout.
+struct Once {
+  bool done = false;
+};
+
+bool isBackendFailure(QKeychain::Error e) {
+  return e != QKeychain::NoError && e != QKeychain::EntryNotFound;
+}
+
+} // namespace
+
+CredentialStore::CredentialStore(const QString &service, QObject *parent) : QObject(parent), serviceName(service) {}
+
+void CredentialStore::fallBackToMemory(const QString &reason) {
+  memoryOnly = true;
+  if (noticeGiven)
+    return;
+  noticeGiven = true;
+  std::fprintf(stderr, "quorval: no credential store available (%s); keeping the sign-in in memory only\n",
+               qPrintable(reason));
+  Q_EMIT memoryOnlyNotice(QStringLiteral("No system keyring is available: your sign-in will not be remembered."));
+}
+
+void CredentialStore::read(const QString &key, ReadCallback done) {
+  if (memoryOnly) {
+    const auto it = memory.constFind(key);
+    done(it == memory.constEnd() ? std::nullopt : std::optional<QString>(*it));
+    return;
+  }
+  auto *job = new QKeychain::ReadPasswordJob(serviceName, this);
+  job->setKey(key);
+  job->setAutoDelete(true);
+  auto once = std::make_shared<Once>();
+  connect(job, &QKeychain::Job::finished, this, [this, job, key, done, once](QKeychain::Job *) {
+    if (once->done)
+      return;
+    once->done = true;
+    if (job->error() == QKeychain::NoError) {
+      done(job->textData());
+    } else if (job->error() == QKeychain::EntryNotFound) {
+      done(std::nullopt);
+    } else {
+      fallBackToMemory(job->errorString());
+      const auto it = memory.constFind(key);
+      done(it == memory.constEnd() ? std::nullopt : std::optional<QString>(*it));
+    }
+  });
+  QTimer::singleShot(TimeoutMs, this, [this, once, done]() {
+    if (once->done)
+      return;
+    once->done = true;
+    fallBackToMemory(QStringLiteral("the credential store did not answer"));
+    done(std::nullopt);
+  });
+  job->start();
+}
+
+void CredentialStore::write(const QString &key, const QString &value, DoneCallback done) {
+  if (memoryOnly) {
+    memory.insert(key, value);
+    if (done)
+      done(true);
+    return;
+  }
+  auto *job = new QKeychain::WritePasswordJob(serviceName, this);
+  job->setKey(key);
+  job->setTextData(value);
+  job->setAutoDelete(true);
+  auto once = std::make_shared<Once>();
+  connect(job, &QKeychain::Job::finished, this, [this, job, key, value, done, once](QKeychain::Job *) {
+    if (once->done)
+      return;
+    once->done = true;
+    if (isBackendFailure(job->error())) {
+      fallBackToMemory(job->errorString());
+      memory.insert(key, value);
+    }
+    if (done)
+      done(true);
+  });
+  QTimer::singleShot(TimeoutMs, this, [this, key, value, once, done]() {
+    if (once->done)
+      return;
+    once->done = true;
+    fallBackToMemory(QStringLiteral("the credential store did not answer"));
+    memory.insert(key, value);
+    if (done)
+      done(true);
+  });
+  job->start();
+}
+
+void CredentialStore::remove(const QString &key, DoneCallback done) {
+  memory.remove(key);
+  if (memoryOnly) {
+    if (done)
+      done(true);
+    return;
+  }
+  auto *job = new QKeychain::DeletePasswordJob(serviceName, this);
+  job->setKey(key);
+  job->setAutoDelete(true);
+  auto once = std::make_shared<Once>();
+  connect(job, &QKeychain::Job::finished, this, [job, done, once](QKeychain::Job *) {
+    if (once->done)
+      return;
+    once->done = true;
+    if (done)
+      done(!isBackendFailure(job->error()));
+  });
+  QTimer::singleShot(TimeoutMs, this, [once, done]() {
+    if (once->done)
+      return;
+    once->done = true;
+    if (done)
+      done(false);
+  });
+  job->start();
+}
+
+} // namespace quorval

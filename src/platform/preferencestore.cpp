@@ -1,0 +1,164 @@
+#include "preferencestore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+
+namespace quorval {
+
+using nlohmann::ordered_json;
+
+namespace {
+PreferenceStore *globalStore = nullptr;
+std::unique_ptr<PreferenceStore> ownedGlobal;
+
+std::string utf8(const QString &s) { return s.toStdString(); }
+} // namespace
+
+PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent) : QObject(parent), path(filePath) {
+  load();
+}
+
+QString PreferenceStore::defaultFilePath() {
+  QString dir = qEnvironmentVariable("QUORVAL_DATA_DIR");
+  if (dir.isEmpty())
+    dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (dir.isEmpty())
+    dir = QDir::homePath() + QStringLiteral("/.local/share/Quorval");
+  return QDir(dir).filePath(QStringLiteral("preferences.json"));
+}
+
+PreferenceStore &PreferenceStore::global() {
+  if (!globalStore) {
+    ownedGlobal = std::make_unique<PreferenceStore>(defaultFilePath());
+    globalStore = ownedGlobal.get();
+  }
+  return *globalStore;
+}
+
+void PreferenceStore::setGlobal(PreferenceStore *store) { globalStore = store; }
+
+void PreferenceStore::load() {
+  QFile file(path);
+  if (!file.exists())
+    return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    // Unreadable (permissions): start empty in memory, but never write over it.
+    std::fprintf(stderr, "quorval: cannot read preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    readOnly = true;
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QString problem;
+  try {
+    ordered_json parsed = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+    if (parsed.is_object()) {
+      data = std::move(parsed);
+      return;
+    }
+    problem = QStringLiteral("not a JSON object");
+  } catch (const std::exception &e) {
+    problem = QString::fromUtf8(e.what());
+  }
+  const QString aside =
+      path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  if (QFile::rename(path, aside)) {
+    std::fprintf(stderr, "quorval: preferences %s could not be read (%s); kept as %s, starting empty\n",
+                 qPrintable(path), qPrintable(problem), qPrintable(aside));
+  } else {
+    std::fprintf(stderr, "quorval: preferences %s could not be read (%s) nor moved aside; not writing over it\n",
+                 qPrintable(path), qPrintable(problem));
+    readOnly = true;
+  }
+}
+
+bool PreferenceStore::write() {
+  if (readOnly) {
+    std::fprintf(stderr, "quorval: preferences not saved to %s\n", qPrintable(path));
+    return false;
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+  }
+  const std::string text = data.dump();
+  if (failWrites) {
+    // Stands in for a crash or a full disk half-way through: part of the text reaches the
+    // temporary file, which is then abandoned.
+    file.write(text.data(), qint64(text.size() / 2));
+    file.cancelWriting();
+    return false;
+  }
+  if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+bool PreferenceStore::contains(const QString &key) const { return data.contains(utf8(key)); }
+
+bool PreferenceStore::getBool(const QString &key, bool fallback) const {
+  const auto it = data.find(utf8(key));
+  return (it != data.end() && it->is_boolean()) ? it->get<bool>() : fallback;
+}
+
+QString PreferenceStore::getString(const QString &key, const QString &fallback) const {
+  const auto it = data.find(utf8(key));
+  return (it != data.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : fallback;
+}
+
+QStringList PreferenceStore::getStringList(const QString &key) const {
+  QStringList out;
+  const auto it = data.find(utf8(key));
+  if (it == data.end() || !it->is_array())
+    return out;
+  for (const auto &v : *it)
+    if (v.is_string())
+      out << QString::fromStdString(v.get<std::string>());
+  return out;
+}
+
+bool PreferenceStore::setBool(const QString &key, bool value) {
+  data[utf8(key)] = value;
+  const bool ok = write();
+  Q_EMIT changed(key);
+  return ok;
+}
+
+bool PreferenceStore::setString(const QString &key, const QString &value) {
+  data[utf8(key)] = utf8(value);
+  const bool ok = write();
+  Q_EMIT changed(key);
+  return ok;
+}
+
+bool PreferenceStore::setStringList(const QString &key, const QStringList &value) {
+  ordered_json list = ordered_json::array();
+  for (const auto &s : value)
+    list.push_back(utf8(s));
+  data[utf8(key)] = std::move(list);
+  const bool ok = write();
+  Q_EMIT changed(key);
+  return ok;
+}
+
+bool PreferenceStore::remove(const QString &key) {
+  if (data.erase(utf8(key)) == 0)
+    return true;
+  const bool ok = write();
+  Q_EMIT changed(key);
+  return ok;
+}
+
+} // namespace quorval

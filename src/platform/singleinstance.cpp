@@ -1,0 +1,69 @@
+#include "singleinstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+
+namespace quorval {
+
+SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), serverName(name) {
+  connect(&server, &QLocalServer::newConnection, this, [this]() {
+    while (QLocalSocket *socket = server.nextPendingConnection()) {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
+        // One link a line; a link is short, anything huge is not ours.
+        while (socket->canReadLine()) {
+          const QString link = QString::fromUtf8(socket->readLine()).trimmed();
+          if (!link.isEmpty())
+            Q_EMIT linkReceived(link);
+          socket->write("ok\n");
+        }
+        if (socket->bytesAvailable() > 64 * 1024)
+          socket->abort();
+      });
+    }
+  });
+}
+
+QString SingleInstance::defaultName() {
+  const QString custom = qEnvironmentVariable("QUORVAL_INSTANCE");
+  if (!custom.isEmpty())
+    return custom;
+  // Per user: the home folder names the user without asking the system.
+  const QByteArray who = QDir::homePath().toUtf8() + qgetenv("USER");
+  return QStringLiteral("quorval-") +
+         QString::fromLatin1(QCryptographicHash::hash(who, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+bool SingleInstance::listen() {
+  server.setSocketOptions(QLocalServer::UserAccessOption);
+  if (server.listen(serverName))
+    return true;
+  // A socket left by a crashed instance: nobody answers on it, so take it over.
+  QLocalSocket probe;
+  probe.connectToServer(serverName);
+  if (probe.waitForConnected(500))
+    return false;
+  QLocalServer::removeServer(serverName);
+  return server.listen(serverName);
+}
+
+bool SingleInstance::sendToRunning(const QString &link, const QString &name, int timeoutMs) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  if (!socket.waitForConnected(timeoutMs))
+    return false;
+  QByteArray line = link.toUtf8();
+  line.replace('\n', ' ');
+  socket.write(line + '\n');
+  if (!socket.waitForBytesWritten(timeoutMs))
+    return false;
+  // Wait for the acknowledgement so the link is not lost when we exit.
+  while (!socket.canReadLine()) {
+    if (!socket.waitForReadyRead(timeoutMs))
+      return false;
+  }
+  return socket.readLine().trimmed() == "ok";
+}
+
+} // namespace quorval
