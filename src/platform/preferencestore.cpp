@@ -67,8 +67,11 @@ void PreferenceStore::load() {
   } catch (const std::exception &e) {
     problem = QString::fromUtf8(e.what());
   }
-  const QString aside =
-      path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  const QString stamp = path + QStringLiteral(".corrupt-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  QString aside = stamp;
+  for (int n = 2; QFile::exists(aside); ++n)
+    aside = stamp + QLatin1Char('-') + QString::number(n);
   if (QFile::rename(path, aside)) {
     std::fprintf(stderr, "quorval: preferences %s could not be read (%s); kept as %s, starting empty\n",
                  qPrintable(path), qPrintable(problem), qPrintable(aside));

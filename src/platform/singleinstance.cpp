@@ -36,15 +36,14 @@ QString SingleInstance::defaultName() {
 }
 
 bool SingleInstance::listen() {
-  server.setSocketOptions(QLocalServer::UserAccessOption);
-  if (server.listen(serverName))
-    return true;
-  // A socket left by a crashed instance: nobody answers on it, so take it over.
+  // Someone answering on the name is the running instance.
   QLocalSocket probe;
   probe.connectToServer(serverName);
   if (probe.waitForConnected(500))
     return false;
+  // Otherwise any socket file is left over from a crashed run: take its place.
   QLocalServer::removeServer(serverName);
+  server.setSocketOptions(QLocalServer::UserAccessOption);
   return server.listen(serverName);
 }
 

@@ -1,0 +1,92 @@
+#include "preferencestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using quorval::PreferenceStore;
+
+class TestPreferenceStore : public QObject {
+  Q_OBJECT
+
+  static QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+private Q_SLOTS:
+  void valuesSurviveReopening() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/preferences.json");
+    {
+      PreferenceStore store(path);
+      QVERIFY(!store.getBool("isDarkTheme"));
+      QVERIFY(store.getBool("missing", true));
+      QVERIFY(store.setBool("isDarkTheme", true));
+      QVERIFY(store.setString("name", QStringLiteral("રમેશ ⭐")));
+      QVERIFY(store.setStringList("exam_history_v2", {"{\"score\":45.0}", "{\"score\":-1.5}"}));
+      QVERIFY(store.setStringList("empty", {}));
+    }
+    PreferenceStore again(path);
+    QCOMPARE(again.getBool("isDarkTheme"), true);
+    QCOMPARE(again.getString("name"), QStringLiteral("રમેશ ⭐"));
+    QCOMPARE(again.getStringList("exam_history_v2"), QStringList({"{\"score\":45.0}", "{\"score\":-1.5}"}));
+    QVERIFY(again.contains("empty"));
+    QVERIFY(again.getStringList("empty").isEmpty());
+    // A value of another type reads as missing, not as garbage.
+    QCOMPARE(again.getBool("name", true), true);
+    QVERIFY(again.getStringList("isDarkTheme").isEmpty());
+    QVERIFY(again.remove("name"));
+    QVERIFY(!PreferenceStore(path).contains("name"));
+  }
+
+  void interruptedWriteKeepsThePreviousFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    PreferenceStore store(path);
+    QVERIFY(store.setStringList("exam_history_v2", {"first"}));
+    const QByteArray before = readAll(path);
+
+    store.setFailWritesForTesting(true);
+    QVERIFY(!store.setStringList("exam_history_v2", {"first", "second"}));
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"preferences.json"});
+    // The running store keeps the new value; the next successful write stores it.
+    QCOMPARE(store.getStringList("exam_history_v2"), QStringList({"first", "second"}));
+    store.setFailWritesForTesting(false);
+    QVERIFY(store.setBool("isDarkTheme", false));
+    QCOMPARE(PreferenceStore(path).getStringList("exam_history_v2"), QStringList({"first", "second"}));
+  }
+
+  void corruptFileIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("{\"exam_history_v2\":[\"{\\\"a\\\":1}\"");
+    QTest::newRow("not an object") << QByteArray("[1,2,3]");
+    QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}");
+    QTest::newRow("empty file") << QByteArray();
+  }
+  void corruptFileIsKeptAside() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    PreferenceStore store(path);
+    QVERIFY(!store.contains("exam_history_v2"));
+    const QStringList aside = QDir(dir.path()).entryList({"preferences.json.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(dir.filePath(aside.first())), content);
+    // The store starts empty and writes a fresh file beside the kept one.
+    QVERIFY(store.setBool("isDarkTheme", true));
+    QVERIFY(PreferenceStore(path).getBool("isDarkTheme"));
+    QCOMPARE(readAll(dir.filePath(aside.first())), content);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPreferenceStore)
+#include "tst_preferencestore.moc"
