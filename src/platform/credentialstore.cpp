@@ -40,7 +40,7 @@ void CredentialStore::read(const QString &key, ReadCallback done) {
     done(it == memory.constEnd() ? std::nullopt : std::optional<QString>(*it));
     return;
   }
-  auto *job = new QKeychain::ReadPasswordJob(serviceName, this);
+  auto *job = new QKeychain::ReadPasswordJob(serviceName); // not parented: a running job must finish before it goes
   job->setKey(key);
   job->setAutoDelete(true);
   auto once = std::make_shared<Once>();
@@ -75,7 +75,7 @@ void CredentialStore::write(const QString &key, const QString &value, DoneCallba
       done(true);
     return;
   }
-  auto *job = new QKeychain::WritePasswordJob(serviceName, this);
+  auto *job = new QKeychain::WritePasswordJob(serviceName); // not parented: a running job must finish before it goes
   job->setKey(key);
   job->setTextData(value);
   job->setAutoDelete(true);
@@ -110,7 +110,7 @@ void CredentialStore::remove(const QString &key, DoneCallback done) {
       done(true);
     return;
   }
-  auto *job = new QKeychain::DeletePasswordJob(serviceName, this);
+  auto *job = new QKeychain::DeletePasswordJob(serviceName); // not parented: a running job must finish before it goes
   job->setKey(key);
   job->setAutoDelete(true);
   auto once = std::make_shared<Once>();
