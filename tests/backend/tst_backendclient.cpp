@@ -333,6 +333,36 @@ private Q_SLOTS:
     QVERIFY(std::is_sorted(names.begin(), names.end()));
   }
 
+  void twoProfileRowsAreAnError() {
+    // A backend whose one account has two profile rows.
+    QTemporaryDir content;
+    QDir(content.path()).mkpath("papers/free");
+    QDir(content.path()).mkpath("papers/paid");
+    QFile accounts(content.filePath("accounts.json"));
+    QVERIFY(accounts.open(QIODevice::WriteOnly));
+    accounts.write("[{\"id\":\"a1\",\"email\":\"twice@example.com\",\"user_metadata\":{\"full_name\":\"Twice\"},"
+                   "\"pyqs_user\":[{\"name\":\"One\",\"email\":\"twice@example.com\"},{\"name\":\"Two\",\"email\":\"twice@example.com\"}]}]");
+    accounts.close();
+    QFile rows(content.filePath("app_settings.json"));
+    QVERIFY(rows.open(QIODevice::WriteOnly));
+    rows.write("[]");
+    rows.close();
+    QTemporaryDir otherState;
+    local::LocalBackend other;
+    QString error;
+    QVERIFY2(other.start(content.path(), otherState.path(), 0, &error), qPrintable(error));
+
+    CredentialStore credentials(service);
+    BackendClient client({other.url(), other.anonKey()}, &credentials);
+    browserAccount = QStringLiteral("twice@example.com");
+    signIn(client);
+    browserAccount = server.accounts().first();
+    Waiter<Result<std::optional<ordered_json>>> profile;
+    client.readProfile(QStringLiteral("twice@example.com"), this, profile.callback());
+    QVERIFY(!profile.wait().ok());
+    QVERIFY(!profile.wait().error().isEmpty());
+  }
+
   void signedAddressesExpireAndPathsAreChecked() {
     CredentialStore credentials(service);
     BackendClient client(settings(), &credentials);
