@@ -54,15 +54,21 @@ BackendClient::~BackendClient() {
     globalClient = nullptr;
 }
 
-BackendClient *BackendClient::global() { return globalClient; }
-void BackendClient::setGlobal(BackendClient *client) { globalClient = client; }
+BackendClient *BackendClient::global() {
+  return globalClient;
+}
+void BackendClient::setGlobal(BackendClient *client) {
+  globalClient = client;
+}
 
 QString BackendClient::storageKey() const {
   const QString host = config.baseUrl.host();
   return QStringLiteral("sb-") + host.section(QLatin1Char('.'), 0, 0) + QStringLiteral("-auth-token");
 }
 
-qint64 BackendClient::now() const { return QDateTime::currentSecsSinceEpoch() + skew; }
+qint64 BackendClient::now() const {
+  return QDateTime::currentSecsSinceEpoch() + skew;
+}
 
 std::optional<User> BackendClient::currentUser() const {
   if (!current)
@@ -460,7 +466,12 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
 void BackendClient::download(const QUrl &url, QObject *context, std::function<void(Download)> done, qint64 maxBytes) {
   QNetworkRequest request(url);
   request.setTransferTimeout(TransferTimeoutMs);
-  sendRaw("GET", request, {}, context, [done](const Reply &r) { done(Download{r.status, r.body, r.error}); }, maxBytes);
+  sendRaw(
+      "GET", request, {}, context,
+      [done](const Reply &r) {
+        done(Download{r.status, r.body, r.error});
+      },
+      maxBytes);
 }
 
 } // namespace quorval

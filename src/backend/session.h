@@ -28,7 +28,9 @@ struct Session {
   qint64 expiresAt = 0; // seconds since the epoch
   User user;
 
-  [[nodiscard]] bool isExpired(qint64 nowSecs, qint64 marginSecs = 10) const { return expiresAt <= nowSecs + marginSecs; }
+  [[nodiscard]] bool isExpired(qint64 nowSecs, qint64 marginSecs = 10) const {
+    return expiresAt <= nowSecs + marginSecs;
+  }
   // The token response of the auth service, or the persisted form (same shape).
   [[nodiscard]] static std::optional<Session> fromJson(const nlohmann::ordered_json &j, qint64 nowSecs);
   [[nodiscard]] nlohmann::ordered_json toJson() const;

@@ -18,7 +18,9 @@ namespace {
 PreferenceStore *globalStore = nullptr;
 std::unique_ptr<PreferenceStore> ownedGlobal;
 
-std::string utf8(const QString &s) { return s.toStdString(); }
+std::string utf8(const QString &s) {
+  return s.toStdString();
+}
 } // namespace
 
 PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent) : QObject(parent), path(filePath) {
@@ -42,7 +44,9 @@ PreferenceStore &PreferenceStore::global() {
   return *globalStore;
 }
 
-void PreferenceStore::setGlobal(PreferenceStore *store) { globalStore = store; }
+void PreferenceStore::setGlobal(PreferenceStore *store) {
+  globalStore = store;
+}
 
 void PreferenceStore::load() {
   QFile file(path);
@@ -67,8 +71,8 @@ void PreferenceStore::load() {
   } catch (const std::exception &e) {
     problem = QString::fromUtf8(e.what());
   }
-  const QString stamp = path + QStringLiteral(".corrupt-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  const QString stamp =
+      path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
   QString aside = stamp;
   for (int n = 2; QFile::exists(aside); ++n)
     aside = stamp + QLatin1Char('-') + QString::number(n);
@@ -90,7 +94,8 @@ bool PreferenceStore::write() {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
+                 qPrintable(file.errorString()));
     return false;
   }
   const std::string text = data.dump();
@@ -102,14 +107,17 @@ bool PreferenceStore::write() {
     return false;
   }
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
+                 qPrintable(file.errorString()));
     file.cancelWriting();
     return false;
   }
   return true;
 }
 
-bool PreferenceStore::contains(const QString &key) const { return data.contains(utf8(key)); }
+bool PreferenceStore::contains(const QString &key) const {
+  return data.contains(utf8(key));
+}
 
 bool PreferenceStore::getBool(const QString &key, bool fallback) const {
   const auto it = data.find(utf8(key));

@@ -48,7 +48,7 @@ class TestBackendClient : public QObject {
   local::LocalBackend server;
   QNetworkAccessManager nam;
   QString service;
-  QString browserAccount;  // the demo account the stand-in browser signs in as
+  QString browserAccount;   // the demo account the stand-in browser signs in as
   QString lastCallbackLink; // what the stand-in browser delivered last
 
   BackendSettings settings() const { return BackendSettings{server.url(), server.anonKey()}; }
@@ -341,7 +341,8 @@ private Q_SLOTS:
     QFile accounts(content.filePath("accounts.json"));
     QVERIFY(accounts.open(QIODevice::WriteOnly));
     accounts.write("[{\"id\":\"a1\",\"email\":\"twice@example.com\",\"user_metadata\":{\"full_name\":\"Twice\"},"
-                   "\"pyqs_user\":[{\"name\":\"One\",\"email\":\"twice@example.com\"},{\"name\":\"Two\",\"email\":\"twice@example.com\"}]}]");
+                   "\"pyqs_user\":[{\"name\":\"One\",\"email\":\"twice@example.com\"},{\"name\":\"Two\",\"email\":"
+                   "\"twice@example.com\"}]}]");
     accounts.close();
     QFile rows(content.filePath("app_settings.json"));
     QVERIFY(rows.open(QIODevice::WriteOnly));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "paperloader.h"
+
+namespace quorval {
+
+class BackendClient;
+
+// Fetches paper files through the backend client: a signed address of bucket "papers", then a
+// plain download bounded by the paper size limit.
+class BackendPaperSource : public PaperSource {
+public:
+  explicit BackendPaperSource(BackendClient *client) : backend(client) {}
+
+  void signedUrl(const QString &filePath, int expiresIn, QObject *context,
+                 std::function<void(QString url, QString error)> done) override;
+  void download(const QUrl &url, QObject *context,
+                std::function<void(int status, QByteArray body, QString transportError)> done) override;
+
+private:
+  BackendClient *backend;
+};
+
+} // namespace quorval
