@@ -22,15 +22,17 @@ public:
   // port 0 picks a free port. False with *error set when it cannot listen.
   bool start(const QString &contentDir, const QString &stateDir, quint16 port = 0, QString *error = nullptr);
 
-  [[nodiscard]] QUrl url() const;          // http://127.0.0.1:PORT
+  [[nodiscard]] QUrl url() const; // http://127.0.0.1:PORT
   [[nodiscard]] quint16 port() const;
-  [[nodiscard]] QString anonKey() const;   // a JWT with role "anon", signed with the secret
+  [[nodiscard]] QString anonKey() const;      // a JWT with role "anon", signed with the secret
   [[nodiscard]] QStringList accounts() const; // demo e-mail addresses
 
   // Redirect addresses that authorize accepts (default: quorval://login-callback).
   void setAllowedRedirects(const QStringList &redirects);
   // Lifetime of access tokens issued from now on (default 3600 s).
   void setAccessTokenLifetime(int seconds);
+  // Moves this server's clock by seconds (tests let tokens, codes and signed addresses expire).
+  void setClockSkewForTesting(qint64 seconds);
   // Number of requests served so far (tests check that nothing was asked).
   [[nodiscard]] int requestCount() const;
 
@@ -38,6 +40,7 @@ public:
   [[nodiscard]] static QString defaultContentDir();
 
 private:
+  friend class Server;
   struct Impl;
   std::unique_ptr<Impl> d;
 };
