@@ -1,0 +1,340 @@
+#include "cbtsimulatorscreenstate.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace quorval {
+
+namespace {
+
+QString qs(const std::string &text) {
+  return QString::fromStdString(text);
+}
+
+bool isOptionLetter(const QString &letter) {
+  return letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('D');
+}
+
+} // namespace
+
+CbtSimulatorScreenState::CbtSimulatorScreenState(ExamLaunch launchParameters, PaperSource *paperSource, QObject *parent)
+    : QObject(parent), launch(std::move(launchParameters)), source(paperSource) {}
+
+CbtSimulatorScreenState::~CbtSimulatorScreenState() {
+  close();
+}
+
+void CbtSimulatorScreenState::setLifecycleHooks(std::function<void()> onStart, std::function<void()> onClose) {
+  lifecycleStart = std::move(onStart);
+  lifecycleClose = std::move(onClose);
+}
+
+void CbtSimulatorScreenState::start() {
+  if (started || closed)
+    return;
+  started = true;
+  if (lifecycleStart)
+    lifecycleStart();
+  if (launch.isReviewMode && launch.preloadedQuestions)
+    adoptPreloaded();
+  else
+    preFetchAndInitExam();
+}
+
+void CbtSimulatorScreenState::close() {
+  if (closed)
+    return;
+  closed = true;
+  stopTimer();
+  if (started && lifecycleClose)
+    lifecycleClose();
+}
+
+void CbtSimulatorScreenState::adoptPreloaded() {
+  // The very list and map of the attempt that produced them; already given their sections.
+  questions = launch.preloadedQuestions;
+  responses =
+      launch.savedResponses ? launch.savedResponses : std::make_shared<ResponseMap>(freshResponses(questions->size()));
+  sectionNames = paper::extractSections(*questions);
+  loading = false;
+  const int first = launch.initialIndex.value_or(0);
+  index = first >= 0 && first < questionCount() ? first : 0;
+  section = questions->empty() ? QString::fromUtf8(quorval::sections::General) : sectionAt(index);
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::preFetchAndInitExam() {
+  if (!source) {
+    failLoad(QStringLiteral("Exception: No paper source."));
+    return;
+  }
+  QPointer<CbtSimulatorScreenState> self(this);
+  PaperSource *paperSource = source;
+  paperSource->signedUrl(
+      launch.filePath, paper::SignedUrlSeconds, this, [self, paperSource](QString url, QString error) {
+        if (!self || self->closed)
+          return;
+        if (!error.isEmpty()) {
+          self->failLoad(error);
+          return;
+        }
+        // A fresh address for every load, so no cache along the way answers with an old file.
+        url += url.contains(QLatin1Char('?')) ? QStringLiteral("&t=") : QStringLiteral("?t=");
+        url += QString::number(QDateTime::currentMSecsSinceEpoch());
+        paperSource->download(QUrl(url), self, [self](int status, QByteArray body, QString transportError) {
+          if (!self || self->closed)
+            return;
+          if (status == 0 && !transportError.isEmpty())
+            self->failLoad(transportError);
+          else if (status != 200)
+            self->failLoad(QString::fromUtf8(paper::FailedToLoad));
+          else if (body.size() > paper::MaxBytes)
+            self->failLoad(QString::fromUtf8(paper::TooLarge));
+          else
+            self->loadFromBytes(body);
+        });
+      });
+}
+
+void CbtSimulatorScreenState::loadFromBytes(const QByteArray &bytes) {
+  if (closed || !loading)
+    return;
+  paper::Prepared prepared = paper::prepare(std::string_view(bytes.constData(), bytes.size()));
+  if (prepared.questions)
+    questions = prepared.questions;
+  if (!prepared.ok()) {
+    failLoad(qs(prepared.failure->message));
+    return;
+  }
+  if (launch.isReviewMode && launch.savedResponses)
+    responses = launch.savedResponses;
+  else
+    responses = std::make_shared<ResponseMap>(freshResponses(questions->size()));
+  sectionNames = std::move(prepared.sections);
+
+  if (!prepared.imageUrls.empty()) {
+    QStringList urls;
+    urls.reserve(static_cast<qsizetype>(prepared.imageUrls.size()));
+    for (const auto &url : prepared.imageUrls)
+      urls.append(qs(url));
+    Q_EMIT preloadImages(urls);
+  }
+
+  const int first = launch.initialIndex.value_or(0);
+  paper::Failure failure;
+  if (!paper::checkStartIndex(*questions, first, &failure)) {
+    failLoad(qs(failure.message));
+    return;
+  }
+  loading = false;
+  index = first;
+  section = sectionAt(index);
+  if (!launch.isReviewMode) {
+    startTimer();
+    markStatus(index);
+  }
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::failLoad(const QString &text) {
+  loading = false;
+  failed = true;
+  Q_EMIT changed();
+  Q_EMIT message(QStringLiteral("Error: ") + text);
+}
+
+void CbtSimulatorScreenState::startTimer() {
+  if (timer || closed)
+    return;
+  timer = std::make_unique<QTimer>();
+  timer->setInterval(1000);
+  connect(timer.get(), &QTimer::timeout, this, &CbtSimulatorScreenState::tick);
+  timer->start();
+}
+
+void CbtSimulatorScreenState::stopTimer() {
+  if (timer) {
+    timer->stop();
+    timer.reset();
+  }
+}
+
+QString CbtSimulatorScreenState::clockText() const {
+  if (launch.isReviewMode)
+    return QStringLiteral("SOLUTION");
+  const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+  return two(elapsed / 3600) + QLatin1Char(':') + two(elapsed % 3600 / 60) + QLatin1Char(':') + two(elapsed % 60);
+}
+
+QStringList CbtSimulatorScreenState::sections() const {
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(sectionNames.size()));
+  for (const auto &name : sectionNames)
+    names.append(qs(name));
+  return names;
+}
+
+QString CbtSimulatorScreenState::statusAt(int questionIndex) const {
+  return qs(quorval::statusAt(*responses, questionIndex));
+}
+
+QString CbtSimulatorScreenState::answerAt(int questionIndex) const {
+  return qs(quorval::answerAt(*responses, questionIndex).value_or(std::string()));
+}
+
+void CbtSimulatorScreenState::setPaused(bool value) {
+  if (paused == value || closed)
+    return;
+  paused = value;
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::setFontSize(double value) {
+  value = std::clamp(value, MinFontSize, MaxFontSize);
+  if (value == font)
+    return;
+  font = value;
+  Q_EMIT changed();
+}
+
+bool CbtSimulatorScreenState::ready() const {
+  return !loading && !failed && !closed && !questions->empty();
+}
+
+Json &CbtSimulatorScreenState::entry(int questionIndex) {
+  // A map brought to review mode may lack an entry (a paper that grew since the attempt); such
+  // a question reads as never shown and unanswered, and gets a real entry once it changes.
+  Json &slot = (*responses)[questionIndex];
+  if (!slot.is_object())
+    slot = freshEntry();
+  return slot;
+}
+
+QString CbtSimulatorScreenState::sectionAt(int questionIndex) const {
+  return qs(sectionOf((*questions)[static_cast<std::size_t>(questionIndex)]));
+}
+
+void CbtSimulatorScreenState::markStatus(int questionIndex) {
+  const std::string current = quorval::statusAt(*responses, questionIndex);
+  if (current == status::Unvisited || current == status::NotAnswered)
+    entry(questionIndex)["status"] = status::NotAnswered;
+}
+
+void CbtSimulatorScreenState::moveTo(int questionIndex) {
+  index = questionIndex;
+  section = sectionAt(index);
+}
+
+void CbtSimulatorScreenState::selectOption(const QString &letter) {
+  if (!ready() || paused || launch.isReviewMode || !isOptionLetter(letter))
+    return;
+  Json &current = entry(index);
+  current["ans"] = letter.toStdString();
+  current["status"] = status::Answered;
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::actionSaveNext() {
+  if (!ready() || launch.isReviewMode)
+    return;
+  if (!quorval::answerAt(*responses, index) && quorval::statusAt(*responses, index) == status::Unvisited)
+    entry(index)["status"] = status::NotAnswered;
+  nextQuestion();
+}
+
+void CbtSimulatorScreenState::actionReview() {
+  if (!ready() || launch.isReviewMode)
+    return;
+  const bool answered = quorval::answerAt(*responses, index).has_value();
+  entry(index)["status"] = answered ? status::AnsweredReview : status::Review;
+  nextQuestion();
+}
+
+void CbtSimulatorScreenState::actionClear() {
+  if (!ready() || launch.isReviewMode)
+    return;
+  Json &current = entry(index);
+  current["ans"] = nullptr;
+  current["status"] = status::NotAnswered;
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::nextQuestion() {
+  // Part of an action: the action's one redraw covers the move.
+  if (index < questionCount() - 1) {
+    moveTo(index + 1);
+    markStatus(index);
+    Q_EMIT changed();
+    return;
+  }
+  Q_EMIT changed();
+  Q_EMIT summaryRequested();
+}
+
+void CbtSimulatorScreenState::prevQuestion() {
+  if (!ready() || index <= 0)
+    return;
+  moveTo(index - 1);
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::reviewNextQuestion() {
+  if (!ready() || index >= questionCount() - 1)
+    return;
+  moveTo(index + 1);
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::jumpToQuestion(int questionIndex) {
+  if (!ready() || questionIndex < 0 || questionIndex >= questionCount())
+    return;
+  moveTo(questionIndex);
+  markStatus(questionIndex);
+  Q_EMIT changed();
+}
+
+void CbtSimulatorScreenState::changeSection(const QString &name) {
+  if (!ready())
+    return;
+  const std::string wanted = name.toStdString();
+  for (std::size_t i = 0; i < questions->size(); ++i) {
+    if (sectionOf((*questions)[i]) == wanted) {
+      index = static_cast<int>(i);
+      section = name;
+      markStatus(index);
+      Q_EMIT changed();
+      return;
+    }
+  }
+}
+
+void CbtSimulatorScreenState::submitExamFinal() {
+  if (closed || handedOver)
+    return;
+  stopTimer();
+  Q_EMIT changed();
+  submit();
+}
+
+void CbtSimulatorScreenState::submit() {
+  // An attempt is handed over once; the result screen replaces this one.
+  handedOver = true;
+  Q_EMIT submitted(AttemptHandOver{launch.examName, questions, responses, elapsed, launch.filePath});
+}
+
+void CbtSimulatorScreenState::tick() {
+  if (!timer || closed || paused || launch.isReviewMode)
+    return;
+  ++elapsed;
+  if (elapsed > TimeLimitSeconds - 1) {
+    stopTimer();
+    Q_EMIT changed();
+    if (!handedOver)
+      submit();
+    return;
+  }
+  Q_EMIT changed();
+}
+
+} // namespace quorval

@@ -1,0 +1,86 @@
+#pragma once
+
+// The steps that turn a downloaded paper file into what an exam needs: decoding, the question
+// list, the section write-back, the section tabs and the images to pre-load. They run on bytes
+// already in memory, so the exam screen, the authoring tool and the benchmark share them.
+
+#include "questionrecord.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorval {
+
+namespace paper {
+
+// A paper file larger than this is refused before it is decoded.
+inline constexpr qint64 MaxBytes = 32 * 1024 * 1024;
+// Validity of the signed download address, in seconds.
+inline constexpr int SignedUrlSeconds = 10;
+
+// Failure texts (shown after "Error: ").
+inline constexpr const char *FailedToLoad = "Exception: Failed to load paper.";
+inline constexpr const char *TooLarge = "Exception: The paper file is larger than 32 MiB.";
+
+// Steps one by one. Each failure carries the text shown after "Error: ".
+struct Failure {
+  std::string message;
+};
+
+// Strict UTF-8, then JSON: the decoded top-level value.
+[[nodiscard]] std::optional<Json> decode(std::string_view bytes, Failure *failure);
+// The question list of a decoded paper: the array itself, or its "questions" (null or absent:
+// no questions). Moves the records out of the value.
+[[nodiscard]] std::optional<QuestionList> takeQuestions(Json &paper, Failure *failure);
+// Gives every record a non-empty "section" (its own, else the default for its number), written
+// back as text. Stops at a record that is not an object; earlier records keep the write-back.
+[[nodiscard]] bool writeBackSections(QuestionList &questions, Failure *failure);
+// Distinct non-empty section names in first-seen order; never empty ("General").
+[[nodiscard]] std::vector<std::string> extractSections(const QuestionList &questions);
+// Addresses in <img ... src="..."> tags of every text value, at any depth, in file order.
+[[nodiscard]] std::vector<std::string> imageUrls(const Json &value);
+// Appends the addresses found in one text to urls.
+void collectImageUrls(std::string_view text, std::vector<std::string> &urls);
+// The question to open first must exist.
+[[nodiscard]] bool checkStartIndex(const QuestionList &questions, int index, Failure *failure);
+
+// Everything a paper file yields, as far as the steps got. questions is set once the list was
+// taken (holding the records as the write-back left them); sections and imageUrls once every
+// step succeeded.
+struct Prepared {
+  SharedQuestions questions;
+  std::vector<std::string> sections;
+  std::vector<std::string> imageUrls;
+  std::optional<Failure> failure;
+  [[nodiscard]] bool ok() const { return !failure.has_value(); }
+};
+
+// Size check, decode, question list, section write-back, section tabs, image addresses.
+[[nodiscard]] Prepared prepare(std::string_view bytes);
+
+} // namespace paper
+
+// Where the exam screen gets a paper file from. The application's implementation goes through
+// the backend client; tests and tools bring their own. Callbacks run on the calling thread, at
+// most once, and never after context has been destroyed.
+class PaperSource {
+public:
+  virtual ~PaperSource() = default;
+  // The full download address of an object of bucket "papers"; an empty error on success,
+  // otherwise the error's text.
+  virtual void signedUrl(const QString &filePath, int expiresIn, QObject *context,
+                         std::function<void(QString url, QString error)> done) = 0;
+  // A GET without extra headers: the status code and body, or status 0 and a transport error.
+  virtual void download(const QUrl &url, QObject *context,
+                        std::function<void(int status, QByteArray body, QString transportError)> done) = 0;
+};
+
+} // namespace quorval

@@ -1,0 +1,72 @@
+#include "responses.h"
+
+#include <limits>
+
+namespace quorval {
+
+Json freshEntry() {
+  Json entry = Json::object();
+  entry["ans"] = nullptr;
+  entry["status"] = status::Unvisited;
+  return entry;
+}
+
+ResponseMap freshResponses(std::size_t count) {
+  ResponseMap responses;
+  for (std::size_t i = 0; i < count; ++i)
+    responses.emplace_hint(responses.end(), static_cast<int>(i), freshEntry());
+  return responses;
+}
+
+std::optional<std::string> answerOf(const Json &entry) {
+  return textOf(entry, "ans");
+}
+
+std::optional<std::string> answerAt(const ResponseMap &responses, int index) {
+  const auto it = responses.find(index);
+  return it == responses.end() ? std::nullopt : answerOf(it->second);
+}
+
+std::string statusOf(const Json &entry) {
+  if (entry.is_object())
+    if (const auto it = entry.find("status"); it != entry.end() && it->is_string())
+      return it->get<std::string>();
+  return status::Unvisited;
+}
+
+std::string statusAt(const ResponseMap &responses, int index) {
+  const auto it = responses.find(index);
+  return it == responses.end() ? std::string(status::Unvisited) : statusOf(it->second);
+}
+
+std::string responsesToText(const ResponseMap &responses) {
+  Json object = Json::object();
+  for (const auto &[index, entry] : responses)
+    object[std::to_string(index)] = entry;
+  return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<ResponseMap> responsesFromText(std::string_view text, std::string *error) {
+  auto fail = [error](std::string message) -> std::optional<ResponseMap> {
+    if (error)
+      *error = std::move(message);
+    return std::nullopt;
+  };
+  const Json object = Json::parse(text, nullptr, false);
+  if (object.is_discarded())
+    return fail("the responses are not JSON text");
+  if (!object.is_object())
+    return fail("the responses are not a JSON object");
+  ResponseMap responses;
+  for (const auto &[name, value] : object.items()) {
+    const auto index = parseDecimalInteger(name);
+    if (!index || *index < 0 || *index > std::numeric_limits<int>::max())
+      return fail("\"" + name + "\" is not a question index");
+    if (!value.is_object())
+      return fail("the response of question index " + name + " is not an object");
+    responses[static_cast<int>(*index)] = value;
+  }
+  return responses;
+}
+
+} // namespace quorval

@@ -1,0 +1,189 @@
+// quorval-paper, run as authors run it: its printed lines and exit statuses.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Run {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+Run run(const QStringList &arguments) {
+  QProcess process;
+  process.start(QStringLiteral(QUORVAL_PAPER_TOOL), arguments);
+  if (!process.waitForFinished(30000))
+    return {};
+  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString fixture(const char *name) {
+  return QStringLiteral(QUORVAL_FIXTURES "/") + QLatin1String(name);
+}
+
+} // namespace
+
+class TestQuorvalPaper : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+
+  QString write(const QString &name, const QByteArray &bytes) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+      return {};
+    file.write(bytes);
+    return file.fileName();
+  }
+
+private Q_SLOTS:
+  void name_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("full form") << "3_12-05-2023_office_assistant.json"
+                               << QByteArray(
+                                      "{\"srNo\":\"03\",\"title\":\"OFFICE ASSISTANT\",\"date\":\"12-05-2023\"}");
+    QTest::newRow("gujarati stays utf-8")
+        << "5_01-02-2024_તલાટી_mock.json"
+        << QByteArray("{\"srNo\":\"05\",\"title\":\"તલાટી MOCK\",\"date\":\"01-02-2024\"}");
+  }
+  void name() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, line);
+    const Run result = run({"name", fileName});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, line + "\n");
+  }
+
+  void inspect() {
+    const QString paper = write("small.json", "[{\"id\":61},{\"id\":\"x\",\"section\":\"ગુજરાતી\"},{\"id\":90.0}]");
+    const Run result = run({"inspect", paper});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray("{\"questions\":3,\"sections\":[\"Constitution\",\"ગુજરાતી\",\"Maths & Reasoning\"],"
+                                    "\"items\":[{\"index\":0,\"number\":\"61\",\"section\":\"Constitution\"},"
+                                    "{\"index\":1,\"number\":\"x\",\"section\":\"ગુજરાતી\"},"
+                                    "{\"index\":2,\"number\":\"90.0\",\"section\":\"Maths & Reasoning\"}]}"
+                                    "\n"));
+  }
+
+  void inspectFailures_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("empty paper") << QByteArray("{\"questions\":[]}")
+                                 << QByteArray("{\"error\":\"Error: Exception: The paper has no questions.\"}");
+    QTest::newRow("record not an object")
+        << QByteArray("[{}, 1]")
+        << QByteArray("{\"error\":\"Error: Exception: Question at index 1 is not a JSON object.\"}");
+  }
+  void inspectFailures() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, line);
+    const Run result = run({"inspect", write("failing.json", bytes)});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, line + "\n");
+  }
+
+  // 60 right, 20 wrong, 10 left out over the five standard sections, in 1h 2m 5s.
+  void score() {
+    nlohmann::ordered_json paper = nlohmann::ordered_json::array();
+    nlohmann::ordered_json responses = nlohmann::ordered_json::object();
+    for (int i = 0; i < 90; ++i) {
+      paper.push_back({{"questionText", "Q"}, {"correctAnswer", "A"}});
+      const bool wrong = (i >= 45 && i < 60) || (i >= 68 && i < 70) || (i >= 77 && i < 80);
+      nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+      entry["ans"] = i >= 80 ? nlohmann::ordered_json() : nlohmann::ordered_json(wrong ? "C" : "A");
+      entry["status"] = i >= 80 ? "not-ans" : (i % 7 ? "ans" : "ans-review");
+      responses[std::to_string(i)] = entry;
+    }
+    const Run result = run({"score", write("paper90.json", QByteArray::fromStdString(paper.dump())),
+                            write("responses.json", QByteArray::fromStdString(responses.dump())), "3725"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(
+        result.out,
+        QByteArray(
+            "{\"finalScore\":\"55.00\",\"accuracy\":\"75.0%\",\"attempted\":\"80/"
+            "90\",\"notAttempted\":\"10\",\"correct\":\"60\",\"wrong\":\"20\","
+            "\"timeTaken\":\"1h 2m 5s\",\"strategy\":{\"band\":\"average\",\"minutesLeft\":118,"
+            "\"message\":\"Average / Medium. Part B માટે 118 મિનિટ બચી છે. સ્પીડ થોડી વધારવી "
+            "પડશે.\",\"color\":\"0xFFEF6C00\"},"
+            "\"sections\":[{\"name\":\"Maths & "
+            "Reasoning\",\"attTot\":\"60/"
+            "60\",\"right\":\"45\",\"wrong\":\"15\",\"accuracy\":\"75.0%\",\"band\":\"orange\",\"score\":\"41.25\"},"
+            "{\"name\":\"Constitution\",\"attTot\":\"10/"
+            "10\",\"right\":\"8\",\"wrong\":\"2\",\"accuracy\":\"80.0%\",\"band\":\"green\",\"score\":\"7.50\"},"
+            "{\"name\":\"Current "
+            "Affairs\",\"attTot\":\"10/"
+            "10\",\"right\":\"7\",\"wrong\":\"3\",\"accuracy\":\"70.0%\",\"band\":\"orange\",\"score\":\"6.25\"},"
+            "{\"name\":\"Gujarati "
+            "Comprehension\",\"attTot\":\"0/"
+            "5\",\"right\":\"0\",\"wrong\":\"0\",\"accuracy\":\"0.0%\",\"band\":\"red\",\"score\":\"0.00\"},"
+            "{\"name\":\"English "
+            "Comprehension\",\"attTot\":\"0/"
+            "5\",\"right\":\"0\",\"wrong\":\"0\",\"accuracy\":\"0.0%\",\"band\":\"red\",\"score\":\"0.00\"}],"
+            "\"shareScore\":\"55.0\"}"
+            "\n"));
+  }
+
+  void wrongUse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"check", "x.json"};
+    QTest::newRow("missing file") << QStringList{"inspect", "/nonexistent/paper.json"};
+    QTest::newRow("seconds not a number")
+        << QStringList{"score", fixture("authoring.json"), fixture("authoring.json"), "1h"};
+    QTest::newRow("seconds over the limit")
+        << QStringList{"score", fixture("authoring.json"), fixture("authoring.json"), "10801"};
+    QTest::newRow("responses not a response map")
+        << QStringList{"score", fixture("authoring.json"), fixture("authoring.json"), "60"};
+  }
+  void wrongUse() {
+    QFETCH(QStringList, arguments);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(!result.err.isEmpty());
+  }
+
+  void lint() {
+    const Run result = run({"lint", fixture("authoring.json")});
+    QCOMPARE(result.status, 0);
+    const QList<QByteArray> lines = result.out.trimmed().split('\n');
+    const QList<QByteArray> expected{
+        "question 2 (index 1): \"correctAnswer\" \"b\" is not one of \"A\" to \"D\"; every answer to it counts as "
+        "wrong",
+        "question 2 (index 1): \"optA\" without \"optC\", \"optD\"",
+        "question 2 (index 1): image over plain http: http://images.test/q2.png",
+        "question 2 (index 2): \"correctAnswer\" 3 is not a text; every answer to it counts as wrong",
+        "question 2 (index 2): \"id\" 2 repeats the id of index 1",
+        "question 2 (index 2): 5 options; only the first four (A to D) are shown",
+        "question 61.0 (index 3): no \"correctAnswer\"; every answer to it counts as wrong",
+        "question 61.0 (index 3): \"id\" 61.0 is not an integer; its section falls back to question number 4",
+        "question 61.0 (index 3): image over plain http: http://images.test/q4.png",
+        "question 5 (index 4): image over plain http: http://images.test/a.png",
+        "question 5 (index 4): empty question body",
+        "11 warnings",
+    };
+    QCOMPARE(lines, expected);
+  }
+
+  void lintFailingPaper() {
+    const Run result = run(
+        {"lint",
+         write("broken.json",
+               "{\"questions\":[{\"id\":1,\"correctAnswer\":\"A\",\"questionText\":\"Q\",\"options\":[]},\"x\"]}")});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QByteArray("question 2 (index 1): not a JSON object; the exam cannot load this paper\n"
+                                    "error: the exam cannot load this paper: Error: Exception: Question at index 1 is "
+                                    "not a JSON object.\n"
+                                    "1 warning\n"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestQuorvalPaper)
+#include "tst_quorvalpaper.moc"

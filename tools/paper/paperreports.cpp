@@ -1,0 +1,177 @@
+#include "paperreports.h"
+
+#include "filenameparser.h"
+#include "paperloader.h"
+#include "responses.h"
+#include "resultanalysis.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace quorval::tool {
+
+namespace {
+
+std::string compact(const Json &value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Report errorReport(const std::string &message) {
+  Json error = Json::object();
+  error["error"] = "Error: " + message;
+  return {compact(error), true};
+}
+
+// The exam's loader up to the first question shown (index 0): the prepared paper or its failure.
+paper::Prepared loadLikeTheExam(std::string_view bytes) {
+  paper::Prepared prepared = paper::prepare(bytes);
+  paper::Failure failure;
+  if (prepared.ok() && !paper::checkStartIndex(*prepared.questions, 0, &failure))
+    prepared.failure = failure;
+  return prepared;
+}
+
+bool startsWithHttp(std::string_view url) {
+  constexpr std::string_view scheme = "http://";
+  if (url.size() < scheme.size())
+    return false;
+  return std::equal(scheme.begin(), scheme.end(), url.begin(),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
+}
+
+void collectStrings(const Json &value, std::vector<std::string> &urls) {
+  if (value.is_string())
+    paper::collectImageUrls(value.get_ref<const std::string &>(), urls);
+  else if (value.is_structured())
+    for (const auto &child : value)
+      collectStrings(child, urls);
+}
+
+bool isBlank(const std::string &text) {
+  return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
+
+} // namespace
+
+Report nameReport(std::string_view fileName) {
+  const auto parsed = parseFileName(QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
+  return {compact(parsed.toJson()), false};
+}
+
+Report inspectReport(std::string_view paperBytes) {
+  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
+  if (!prepared.ok())
+    return errorReport(prepared.failure->message);
+  Json report = Json::object();
+  report["questions"] = prepared.questions->size();
+  report["sections"] = prepared.sections;
+  Json items = Json::array();
+  for (std::size_t i = 0; i < prepared.questions->size(); ++i) {
+    const Json &record = (*prepared.questions)[i];
+    Json item = Json::object();
+    item["index"] = i;
+    item["number"] = displayedNumber(record, i);
+    item["section"] = sectionOf(record);
+    items.push_back(std::move(item));
+  }
+  report["items"] = std::move(items);
+  return {compact(report), false};
+}
+
+Report scoreReport(std::string_view paperBytes, std::string_view responsesText, int seconds,
+                   std::string *responsesError) {
+  const auto responses = responsesFromText(responsesText, responsesError);
+  if (!responses)
+    return {{}, false};
+  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
+  if (!prepared.ok())
+    return errorReport(prepared.failure->message);
+  return {compact(resultTexts(analyzeAttempt(*prepared.questions, *responses), seconds)), false};
+}
+
+std::vector<std::string> lintWarnings(const QuestionList &questions) {
+  std::vector<std::string> warnings;
+  std::map<std::int64_t, std::size_t> firstWithNumber;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const Json &record = questions[i];
+    const std::string label = "question " + displayedNumber(record, i) + " (index " + std::to_string(i) + "): ";
+    auto warn = [&](const std::string &text) { warnings.push_back(label + text); };
+    if (!record.is_object()) {
+      warn("not a JSON object; the exam cannot load this paper");
+      continue;
+    }
+
+    const auto answer = record.find("correctAnswer");
+    if (answer == record.end() || answer->is_null()) {
+      warn("no \"correctAnswer\"; every answer to it counts as wrong");
+    } else if (!answer->is_string()) {
+      warn("\"correctAnswer\" " + compact(*answer) + " is not a text; every answer to it counts as wrong");
+    } else if (const auto &letter = answer->get_ref<const std::string &>();
+               letter.size() != 1 || letter[0] < 'A' || letter[0] > 'D') {
+      warn("\"correctAnswer\" " + compact(*answer) +
+           " is not one of \"A\" to \"D\"; every answer to it counts as wrong");
+    }
+
+    if (const auto id = textOf(record, "id")) {
+      if (const auto number = parseDecimalInteger(*id)) {
+        auto [first, added] = firstWithNumber.try_emplace(*number, i);
+        if (!added)
+          warn("\"id\" " + std::to_string(*number) + " repeats the id of index " + std::to_string(first->second));
+      } else {
+        warn("\"id\" " + compact(record.at("id")) + " is not an integer; its section falls back to question number " +
+             std::to_string(i + 1));
+      }
+    }
+
+    if (record.contains("optA")) {
+      std::string missing;
+      for (const char *key : {"optB", "optC", "optD"})
+        if (!record.contains(key))
+          missing += std::string(missing.empty() ? "" : ", ") + "\"" + key + "\"";
+      if (!missing.empty())
+        warn("\"optA\" without " + missing);
+    } else if (const auto list = record.find("options"); list != record.end() && list->is_array() && list->size() > 4) {
+      warn(std::to_string(list->size()) + " options; only the first four (A to D) are shown");
+    }
+
+    std::vector<std::string> urls;
+    collectStrings(record, urls);
+    for (const char *key : {"questionImage", "passageImage"})
+      if (auto url = textOf(record, key))
+        urls.push_back(*url);
+    for (const Option &option : options(record))
+      urls.push_back(option.text);
+    std::set<std::string> reported;
+    for (const auto &url : urls)
+      if (startsWithHttp(url) && reported.insert(url).second)
+        warn("image over plain http: " + url);
+
+    if (isBlank(questionBody(record)) && questionImage(record).empty())
+      warn("empty question body");
+  }
+  return warnings;
+}
+
+Report lintReport(std::string_view paperBytes) {
+  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
+  Report report;
+  std::vector<std::string> lines;
+  if (prepared.questions)
+    lines = lintWarnings(*prepared.questions);
+  const std::size_t warnings = lines.size();
+  if (!prepared.ok()) {
+    report.examFails = true;
+    lines.push_back("error: the exam cannot load this paper: Error: " + prepared.failure->message);
+  }
+  lines.push_back(warnings == 0 ? "no warnings"
+                                : std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings"));
+  for (const auto &line : lines)
+    report.text += line + "\n";
+  report.text.pop_back();
+  return report;
+}
+
+} // namespace quorval::tool
