@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quorval
+
+// What a window of the application holds: the page stack in the current theme, the message bar
+// and the share dialog over it. QuorvalApp and the gallery both use it.
+Item {
+    id: frame
+
+    property Component initialPage
+    readonly property StackView stack: stack
+
+    Material.theme: ThemeNotifier.isDark ? Material.Dark : Material.Light
+    Material.primary: ThemeNotifier.primary
+    Material.accent: ThemeNotifier.primary
+    Material.background: ThemeNotifier.pageBackground
+    Material.foreground: ThemeNotifier.onBackground
+
+    StackView {
+        id: stack
+
+        objectName: "pageStack"
+        anchors.fill: parent
+        initialItem: frame.initialPage
+    }
+
+    MessageBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
+    ShareDialog {
+        id: shareDialog
+    }
+
+    Connections {
+        target: ShareSheet
+
+        function onShareRequested(text) {
+            shareDialog.openFor(text);
+        }
+    }
+}

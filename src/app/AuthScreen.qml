@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quorval
+
+// The sign-in screen: one centred card with the logo, the title and Google sign-in. When a
+// session arrives it puts MainScreen in its own place.
+Page {
+    id: screen
+
+    property AuthScreenState screenState: AuthScreenState {}
+
+    objectName: "AuthScreen"
+    background: Rectangle {
+        color: ThemeNotifier.pageBackground
+    }
+
+    Component {
+        id: mainScreen
+
+        MainScreen {}
+    }
+
+    Connections {
+        target: screen.screenState
+
+        function onSessionArrived() {
+            if (screen.StackView.view)
+                screen.StackView.view.replace(screen, mainScreen);
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card.height + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        // A soft shadow under the card.
+        Rectangle {
+            x: card.x - 1
+            y: card.y + 3
+            width: card.width + 2
+            height: card.height + 2
+            radius: card.radius + 1
+            color: ThemeNotifier.isDark ? Qt.rgba(0, 0, 0, 0.35) : Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.08)
+        }
+
+        Rectangle {
+            id: card
+
+            objectName: "authCard"
+            width: Math.min(500, scroller.width - 48)
+            height: content.implicitHeight + 80
+            x: (scroller.contentWidth - width) / 2
+            y: (scroller.contentHeight - height) / 2
+            radius: 20
+            color: ThemeNotifier.card
+            border.width: 1
+            border.color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.06) : "#E2E8F0"
+
+            ColumnLayout {
+                id: content
+
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 40
+                spacing: 0
+
+                RoundNetworkImage {
+                    objectName: "authLogo"
+                    Layout.alignment: Qt.AlignHCenter
+                    radius: 50
+                    source: AppLinks.logo
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    text: "Quorval PC Edition"
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 26
+                    font.weight: Font.Black
+                    color: ThemeNotifier.isDark ? "#FFFFFF" : "#0F172A"
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 36
+                    Layout.preferredHeight: 55
+
+                    BusyIndicator {
+                        objectName: "signInProgress"
+                        anchors.centerIn: parent
+                        visible: screen.screenState.signingIn
+                        running: screen.screenState.signingIn
+                    }
+
+                    Button {
+                        id: signInButton
+
+                        objectName: "signInButton"
+                        anchors.fill: parent
+                        visible: !screen.screenState.signingIn
+                        topInset: 0
+                        bottomInset: 0
+                        leftInset: 0
+                        rightInset: 0
+                        spacing: 12
+                        text: "Sign In with Google"
+                        font.pixelSize: 16
+                        font.bold: true
+                        font.capitalization: Font.MixedCase
+                        icon.source: AppLinks.googleMark
+                        icon.width: 24
+                        icon.height: 24
+                        icon.color: "transparent"
+                        Material.foreground: ThemeNotifier.isDark ? "#000000" : "#FFFFFF"
+                        onClicked: screen.screenState.googleSignIn()
+
+                        background: Rectangle {
+                            radius: 12
+                            color: ThemeNotifier.isDark ? (signInButton.down ? "#E2E8F0" : "#FFFFFF")
+                                                        : (signInButton.down ? "#334155" : "#000000")
+                            opacity: signInButton.hovered && !signInButton.down ? 0.92 : 1
+                        }
+                    }
+                }
+
+                Row {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 24
+                    spacing: 6
+
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "laptop"
+                        size: 16
+                        color: "#2196F3"
+                    }
+
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Optimized for Desktop"
+                        font.pixelSize: 12
+                        font.bold: true
+                        color: "#2196F3"
+                    }
+                }
+            }
+        }
+    }
+}

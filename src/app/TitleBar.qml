@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quorval
+
+// A page's title bar: the title at the left on the current theme's card colour.
+ToolBar {
+    id: bar
+
+    property string title
+    property color backgroundColor: ThemeNotifier.card
+    property color foregroundColor: ThemeNotifier.isDark ? "#FFFFFF" : "#0F172A"
+
+    implicitHeight: 56
+    background: Rectangle {
+        color: bar.backgroundColor
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.1) : "#E0E0E0"
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 12
+
+        Label {
+            objectName: "titleBarTitle"
+            Layout.fillWidth: true
+            text: bar.title
+            elide: Text.ElideRight
+            font.pixelSize: 20
+            font.bold: true
+            color: bar.foregroundColor
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// The quorval program: hands a quorval:// link to a running instance, or becomes the instance,
+// readies the backend client (the embedded local backend when none is configured) and shows
+// the root frame.
+
+#include "backendclient.h"
+#include "backendsettings.h"
+#include "credentialstore.h"
+#include "desktopintegration.h"
+#include "localbackend.h"
+#include "preferencestore.h"
+#include "singleinstance.h"
+#include "startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
+
+namespace {
+
+QString linkFromArguments(const QStringList &arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (arguments.at(i).startsWith(QLatin1String("quorval://"), Qt::CaseInsensitive))
+      return arguments.at(i);
+  return {};
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Quorval"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorval Pyq"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorval"));
+
+  using namespace quorval;
+
+  // A link from the browser goes to the instance that started the sign-in.
+  const QString link = linkFromArguments(QCoreApplication::arguments());
+  if (!link.isEmpty() && SingleInstance::sendToRunning(link))
+    return 0;
+  SingleInstance instance;
+  if (!instance.listen())
+    qWarning("quorval: another Quorval is running; sign-in links will go to it");
+
+  QString problem;
+  std::optional<BackendSettings> settings = BackendSettings::fromEnvironment(&problem);
+  if (!problem.isEmpty()) {
+    std::fprintf(stderr, "quorval: the backend configuration is not usable: %s\n", qPrintable(problem));
+    return 1;
+  }
+  std::unique_ptr<local::LocalBackend> embedded;
+  if (!settings) {
+    // No backend configured: serve the demo content from this process.
+    embedded = std::make_unique<local::LocalBackend>();
+    const QString stateDir =
+        QFileInfo(PreferenceStore::defaultFilePath()).absolutePath() + QStringLiteral("/localbackend");
+    if (!QDir().mkpath(stateDir) || !embedded->start(local::LocalBackend::defaultContentDir(), stateDir, 0, &problem)) {
+      std::fprintf(stderr, "quorval: the built-in backend could not start: %s\n", qPrintable(problem));
+      return 1;
+    }
+    settings = BackendSettings{embedded->url(), embedded->anonKey()};
+  }
+
+  CredentialStore credentials;
+  BackendClient client(*settings, &credentials);
+  BackendClient::setGlobal(&client);
+
+  LinkForwarder links(client);
+  QObject::connect(&instance, &SingleInstance::linkReceived, &links, &LinkForwarder::deliver);
+  if (!link.isEmpty())
+    links.deliver(link);
+
+  DesktopIntegration::registerAtStartup();
+
+  prepareUi();
+  QQmlApplicationEngine engine;
+  prepareEngine(engine);
+  showApplication(engine, client, PreferenceStore::global(), [&](QObject *root) {
+    if (!root) {
+      std::fprintf(stderr, "quorval: the window could not be created\n");
+      QMetaObject::invokeMethod(
+          qApp, []() { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+      return;
+    }
+    links.open();
+  });
+  return app.exec();
+}

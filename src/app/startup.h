@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+class QQmlEngine;
+class QQmlApplicationEngine;
+
+namespace quorval {
+
+class BackendClient;
+class PreferenceStore;
+
+// Hands quorval:// links (from our own command line, or from later processes through the single
+// instance) to the backend client, holding them back until the stored session is restored.
+class LinkForwarder : public QObject {
+  Q_OBJECT
+public:
+  explicit LinkForwarder(BackendClient &client, QObject *parent = nullptr);
+
+  void deliver(const QString &link);
+  // The client is initialised: links held back go now, later ones at once.
+  void open();
+
+private:
+  BackendClient &client;
+  bool isOpen = false;
+  QStringList waiting;
+};
+
+// Before the QML engine exists: the Material style, the fonts and the en_US locale.
+void prepareUi();
+
+// The engine can find the module Quorval.
+void prepareEngine(QQmlEngine &engine);
+
+// The start-up sequence once the backend client exists, each step awaited before the next: the
+// client restores a stored session (initialize), the preference store gives "isDarkTheme",
+// themeNotifier takes it without animation, and QuorvalApp is loaded, so the first frame
+// already has the right theme and the right first page. shown gets the root window (nullptr
+// when QuorvalApp could not be loaded). The client's notices become message bars.
+void showApplication(QQmlApplicationEngine &engine, BackendClient &client, PreferenceStore &preferences,
+                     std::function<void(QObject *root)> shown = {});
+
+} // namespace quorval

@@ -1,0 +1,312 @@
+// Start-up as the program runs it (showApplication), frame by frame, against the local backend;
+// and the sign-in round trip with a stand-in browser and a second quorval process that hands
+// the link over the local socket.
+
+#include "backendclient.h"
+#include "credentialstore.h"
+#include "localbackend.h"
+#include "preferencestore.h"
+#include "roundimage.h"
+#include "singleinstance.h"
+#include "standinbrowser.h"
+#include "startup.h"
+#include "themenotifier.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
+
+using namespace quorval;
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name) {
+  if (!root)
+    return nullptr;
+  if (root->objectName() == name)
+    return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findItem(child, name))
+      return found;
+  return nullptr;
+}
+
+// One start of the application inside this process, with what each frame showed.
+struct RunningApp {
+  std::unique_ptr<BackendClient> client;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+  QPointer<QQuickWindow> window;
+  QList<QColor> frameColors;
+  QStringList framePages;
+  QList<bool> frameDark;
+
+  [[nodiscard]] QObject *stack() const {
+    return window ? findItem(window->contentItem(), QStringLiteral("pageStack")) : nullptr;
+  }
+  [[nodiscard]] QString currentPage() const {
+    QObject *s = stack();
+    auto *item = s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
+    return item ? item->objectName() : QString();
+  }
+  [[nodiscard]] int depth() const { return stack() ? stack()->property("depth").toInt() : -1; }
+
+  ~RunningApp() {
+    engine.reset();
+    if (BackendClient::global() == client.get())
+      BackendClient::setGlobal(nullptr);
+  }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home;
+  local::LocalBackend backend;
+  int preferenceFiles = 0;
+
+  [[nodiscard]] BackendSettings settings() const { return BackendSettings{backend.url(), backend.anonKey()}; }
+
+  std::unique_ptr<PreferenceStore> freshPreferences() {
+    return std::make_unique<PreferenceStore>(
+        home.filePath(QStringLiteral("preferences-%1.json").arg(++preferenceFiles)));
+  }
+
+  // Runs start-up as main does, after the backend client exists, and waits for the first frame.
+  void start(RunningApp &app, CredentialStore &credentials, PreferenceStore &preferences) {
+    app.client = std::make_unique<BackendClient>(settings(), &credentials);
+    BackendClient::setGlobal(app.client.get());
+    app.engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*app.engine);
+    connect(app.engine.get(), &QQmlApplicationEngine::objectCreated, this, [&app](QObject *object, const QUrl &) {
+      auto *window = qobject_cast<QQuickWindow *>(object);
+      if (!window)
+        return;
+      app.window = window;
+      // Every frame as it reaches the screen: colour, page and theme.
+      connect(window, &QQuickWindow::frameSwapped, window, [&app]() {
+        app.frameColors.append(app.window->color());
+        app.framePages.append(app.currentPage());
+        app.frameDark.append(themeNotifier().isDark());
+      });
+    });
+    bool shown = false;
+    showApplication(*app.engine, *app.client, preferences, [&shown](QObject *root) { shown = root != nullptr; });
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.framePages.isEmpty(), 10000);
+  }
+
+  // Signs the test account in with its own client; the session lands in credentials.
+  void signInBeforehand(CredentialStore &credentials) {
+    BackendClient client(settings(), &credentials);
+    bool ready = false;
+    client.initialize([&ready]() { ready = true; });
+    QTRY_VERIFY(ready);
+    StandInBrowser browser;
+    browser.install();
+    connect(&browser, &StandInBrowser::linkReady, &client, &BackendClient::handleCallbackLink);
+    QString failure;
+    connect(&browser, &StandInBrowser::failed, this, [&failure](const QString &reason) { failure = reason; });
+    client.signInWithGoogle(&client, [](const QString &) {});
+    QTRY_VERIFY2_WITH_TIMEOUT(client.hasSession() || !failure.isEmpty(), qPrintable(failure), 15000);
+    QVERIFY2(client.hasSession(), qPrintable(failure));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("QUORVAL_DATA_DIR", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("QUORVAL_NO_REGISTER", "1");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    prepareUi();
+    QString error;
+    QVERIFY2(backend.start(QStringLiteral(QUORVAL_TEST_CONTENT), home.filePath(QStringLiteral("backend")), 0, &error),
+             qPrintable(error));
+    QCOMPARE(backend.accounts(), QStringList{QStringLiteral("asha.patel@example.com")});
+  }
+
+  void init() { themeNotifier().setModeImmediately(ThemeNotifier::Light); }
+
+  void firstRunIsLightAndAsksToSignIn() {
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    const auto preferences = freshPreferences();
+    RunningApp app;
+    start(app, credentials, *preferences);
+    QCOMPARE(app.window->title(), QStringLiteral("Quorval Pyq"));
+    QCOMPARE(app.frameColors.first(), QColor(0xFFF8FAFCu));
+    QCOMPARE(app.framePages.first(), QStringLiteral("AuthScreen"));
+    QCOMPARE(app.frameDark.first(), false);
+    QVERIFY(!preferences->contains(QStringLiteral("isDarkTheme"))); // start-up writes nothing
+  }
+
+  void darkPreferenceGivesADarkFirstFrame() {
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    const auto preferences = freshPreferences();
+    QVERIFY(preferences->setBool(QStringLiteral("isDarkTheme"), true));
+    RunningApp app;
+    start(app, credentials, *preferences);
+    QTest::qWait(300);
+    QCOMPARE(app.frameColors.first(), QColor(0xFF0F172Au));
+    for (qsizetype i = 0; i < app.frameColors.size(); ++i) {
+      QCOMPARE(app.frameColors.at(i), QColor(0xFF0F172Au));
+      QVERIFY(app.frameDark.at(i));
+    }
+  }
+
+  void storedSessionOpensTheShellFirst_data() {
+    QTest::addColumn<bool>("expired");
+    QTest::newRow("valid session") << false;
+    QTest::newRow("expired access token") << true;
+  }
+  void storedSessionOpensTheShellFirst() {
+    QFETCH(bool, expired);
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    // A token that lives 5 s counts as expired at once (the client renews 10 s early).
+    backend.setAccessTokenLifetime(expired ? 5 : 3600);
+    signInBeforehand(credentials);
+    backend.setAccessTokenLifetime(3600);
+    const auto preferences = freshPreferences();
+    RunningApp app;
+    start(app, credentials, *preferences);
+    QCOMPARE(app.framePages.first(), QStringLiteral("MainScreen"));
+    QCOMPARE(app.depth(), 1);
+    if (expired) {
+      // The expired token is refreshed in the background, after the first frame.
+      QTRY_VERIFY_WITH_TIMEOUT(
+          app.client->session() && !app.client->session()->isExpired(QDateTime::currentSecsSinceEpoch()), 10000);
+    }
+    QTest::qWait(200);
+    QVERIFY2(!app.framePages.contains(QStringLiteral("AuthScreen")), qPrintable(app.framePages.join(u',')));
+    QCOMPARE(app.currentPage(), QStringLiteral("MainScreen"));
+  }
+
+  void signInRoundTripThroughASecondProcess() {
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    const auto preferences = freshPreferences();
+    RunningApp app;
+    start(app, credentials, *preferences);
+    QCOMPARE(app.currentPage(), QStringLiteral("AuthScreen"));
+
+    // This process is the running instance; links reach it over its own socket name.
+    const QString instanceName = QStringLiteral("quorval-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance instance(instanceName);
+    QVERIFY(instance.listen());
+    LinkForwarder links(*app.client);
+    connect(&instance, &SingleInstance::linkReceived, &links, &LinkForwarder::deliver);
+    links.open();
+
+    // The browser: follows the authorize page, then the desktop starts `quorval <link>`.
+    StandInBrowser browser;
+    browser.install();
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
+    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), home.filePath(QStringLiteral("second")));
+    second.setProcessEnvironment(environment);
+    QUrl handedLink;
+    connect(&browser, &StandInBrowser::linkReady, this, [&](const QUrl &link) {
+      handedLink = link;
+      second.start(QStringLiteral(QUORVAL_BINARY), {link.toString(QUrl::FullyEncoded)});
+    });
+    QString failure;
+    connect(&browser, &StandInBrowser::failed, this, [&failure](const QString &reason) { failure = reason; });
+
+    auto *button = findItem(app.window->contentItem(), QStringLiteral("signInButton"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible() && button->width() > 0);
+    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(app.window, Qt::LeftButton, {}, centre.toPoint());
+    QCOMPARE(browser.openCount(), 1);
+
+    QTRY_VERIFY2_WITH_TIMEOUT(handedLink.isValid() || !failure.isEmpty(), qPrintable(failure), 15000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(handedLink.toString().startsWith(QLatin1String("quorval://login-callback")));
+    // Not waitForFinished: the hand-over needs this process's event loop to answer.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    // The session arrives and the sign-in screen gives its place to the shell.
+    QTRY_COMPARE_WITH_TIMEOUT(app.currentPage(), QStringLiteral("MainScreen"), 15000);
+    QVERIFY(app.client->hasSession());
+    QCOMPARE(app.depth(), 1);
+  }
+
+  void signInScreenGivesWayToAHeldSession() {
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    signInBeforehand(credentials);
+    BackendClient client(settings(), &credentials);
+    bool ready = false;
+    client.initialize([&ready]() { ready = true; });
+    QTRY_VERIFY(ready);
+    BackendClient::setGlobal(&client);
+    QQmlEngine engine;
+    prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quorval\nAppFrame { width: 800; height: 600; initialPage: Component { "
+                      "AuthScreen {} } }",
+                      QUrl());
+    std::unique_ptr<QObject> frame(component.create());
+    QVERIFY2(frame, qPrintable(component.errorString()));
+    auto *stack = frame->property("stack").value<QObject *>();
+    const auto current = [stack]() {
+      auto *item = stack->property("currentItem").value<QQuickItem *>();
+      return item ? item->objectName() : QString();
+    };
+    // The replayed event carries the session: the shell takes the screen's place.
+    QTRY_COMPARE(current(), QStringLiteral("MainScreen"));
+    QCOMPARE(stack->property("depth").toInt(), 1);
+    frame.reset();
+    BackendClient::setGlobal(nullptr);
+  }
+
+  void roundImageFromTheBackend_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("served picture") << QStringLiteral("/storage/v1/object/public/assets/mark.svg") << true;
+    QTest::newRow("missing picture") << QStringLiteral("/storage/v1/object/public/assets/none.png") << false;
+  }
+  void roundImageFromTheBackend() {
+    QFETCH(QString, path);
+    QFETCH(bool, ready);
+    QQmlEngine engine;
+    prepareEngine(engine);
+    QQmlComponent component(&engine);
+    QUrl source = backend.url();
+    source.setPath(path);
+    component.setData(QStringLiteral("import Quorval\nRoundNetworkImage { radius: 20; source: \"%1\" }")
+                          .arg(source.toString())
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    QVERIFY2(image, qPrintable(component.errorString()));
+    const auto status = [&image]() { return image->property("status").toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(status() == RoundImage::Ready || status() == RoundImage::Error, 10000);
+    QCOMPARE(status() == RoundImage::Ready, ready);
+    auto *fallback = findItem(qobject_cast<QQuickItem *>(image.get()), QStringLiteral("fallback"));
+    QVERIFY(fallback);
+    QCOMPARE(fallback->isVisible(), !ready);
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
