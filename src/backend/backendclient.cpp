@@ -380,16 +380,17 @@ QString BackendClient::errorText(const Reply &reply) {
 
 // ---------------------------------------------------------------- data
 
+Result<ordered_json> BackendClient::arrayResult(const Reply &reply) {
+  const auto json = reply.status == 200 ? parseJson(reply.body) : std::nullopt;
+  if (json && json->is_array())
+    return *json;
+  return Result<ordered_json>::failure(reply.status == 200 ? QStringLiteral("Unexpected answer from the service.")
+                                                           : errorText(reply));
+}
+
 void BackendClient::readSettings(QObject *context, std::function<void(Result<ordered_json>)> done) {
   send("GET", QStringLiteral("/rest/v1/app_settings?select=setting_key,setting_value"), {}, true, context,
-       [done](const Reply &r) {
-         const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
-         if (json && json->is_array())
-           done(*json);
-         else
-           done(Result<ordered_json>::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.")
-                                                              : errorText(r)));
-       });
+       [done](const Reply &r) { done(arrayResult(r)); });
 }
 
 void BackendClient::readProfile(const QString &email, QObject *context,
@@ -419,14 +420,7 @@ void BackendClient::listPapers(const QString &folder, QObject *context,
                           {"offset", 0},
                           {"sortBy", {{"column", "name"}, {"order", "asc"}}}};
   send("POST", QStringLiteral("/storage/v1/object/list/papers"), QByteArray::fromStdString(body.dump()), true, context,
-       [done](const Reply &r) {
-         const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
-         if (json && json->is_array())
-           done(*json);
-         else
-           done(Result<ordered_json>::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.")
-                                                              : errorText(r)));
-       });
+       [done](const Reply &r) { done(arrayResult(r)); });
 }
 
 void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QObject *context,

@@ -135,6 +135,8 @@ private:
   void setSession(std::optional<Session> s, AuthChange change);
   void persistSession();
   static QString errorText(const Reply &reply);
+  // The JSON array of a 200 answer, else the error.
+  static Result<nlohmann::ordered_json> arrayResult(const Reply &reply);
 
   BackendSettings config;
   QPointer<CredentialStore> credentials;
