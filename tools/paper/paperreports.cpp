@@ -42,14 +42,6 @@ bool startsWithHttp(std::string_view url) {
                     [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
 }
 
-void collectStrings(const Json &value, std::vector<std::string> &urls) {
-  if (value.is_string())
-    paper::collectImageUrls(value.get_ref<const std::string &>(), urls);
-  else if (value.is_structured())
-    for (const auto &child : value)
-      collectStrings(child, urls);
-}
-
 bool isBlank(const std::string &text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
@@ -137,8 +129,7 @@ std::vector<std::string> lintWarnings(const QuestionList &questions) {
       warn(std::to_string(list->size()) + " options; only the first four (A to D) are shown");
     }
 
-    std::vector<std::string> urls;
-    collectStrings(record, urls);
+    std::vector<std::string> urls = paper::imageUrls(record);
     for (const char *key : {"questionImage", "passageImage"})
       if (auto url = textOf(record, key))
         urls.push_back(*url);
