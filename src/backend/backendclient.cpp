@@ -18,6 +18,18 @@ namespace {
 
 BackendClient *globalClient = nullptr;
 
+// Whether a caller's context object still lives; a call made without one always answers.
+class ContextGuard {
+public:
+  explicit ContextGuard(QObject *context) : object(context), hadContext(context != nullptr) {}
+  [[nodiscard]] bool alive() const { return !hadContext || object; }
+  [[nodiscard]] QObject *get() const { return object.data(); }
+
+private:
+  QPointer<QObject> object;
+  bool hadContext;
+};
+
 QString base64Url(const QByteArray &bytes) {
   return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
@@ -198,10 +210,9 @@ QUrl BackendClient::authorizeUrl(const QString &codeChallenge) const {
 void BackendClient::signInWithGoogle(QObject *context, std::function<void(QString error)> done) {
   const QString verifier = makeVerifier();
   const QUrl url = authorizeUrl(challengeFor(verifier));
-  QPointer<QObject> guard(context);
-  const bool hadContext = context != nullptr;
-  auto finish = [guard, hadContext, done](const QString &error) {
-    if (hadContext && !guard)
+  const ContextGuard guard(context);
+  auto finish = [guard, done](const QString &error) {
+    if (!guard.alive())
       return;
     if (done)
       done(error);
@@ -272,15 +283,14 @@ void BackendClient::signOut(QObject *context, std::function<void()> done) {
   const QString token = current ? current->accessToken : QString();
   current.reset();
   latest = AuthEvent{AuthChange::SignedOut, std::nullopt};
-  QPointer<QObject> guard(context);
-  const bool hadContext = context != nullptr;
-  auto afterLocal = [this, token, guard, hadContext, done]() {
+  const ContextGuard guard(context);
+  auto afterLocal = [this, token, guard, done]() {
     Q_EMIT authStateChanged(latest);
     if (!token.isEmpty()) {
       QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/logout?scope=local"), token);
       sendRaw("POST", request, QByteArray(), nullptr, [](const Reply &) {});
     }
-    if (done && (!hadContext || guard))
+    if (done && guard.alive())
       done();
   };
   if (!credentials) {
@@ -311,22 +321,17 @@ QNetworkRequest BackendClient::makeRequest(const QString &pathAndQuery, const QS
   return request;
 }
 
-void BackendClient::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body, bool authed,
-                         QObject *context, ReplyHandler handler) {
-  QPointer<QObject> guard(context);
-  const bool hadContext = context != nullptr;
-  auto go = [this, verb, pathAndQuery, body, guard, hadContext, handler](const QString &bearer) {
-    if (hadContext && !guard)
+void BackendClient::send(const QByteArray &verb, const QString &pathAndQuery, const QByteArray &body, QObject *context,
+                         ReplyHandler handler) {
+  const ContextGuard guard(context);
+  withFreshToken([this, verb, pathAndQuery, body, guard, handler](const QString &bearer) {
+    if (!guard.alive())
       return;
     QNetworkRequest request = makeRequest(pathAndQuery, bearer);
     if (pathAndQuery.startsWith(QLatin1String("/rest/v1/")))
       request.setRawHeader("Accept-Profile", "public");
-    sendRaw(verb, request, body, guard.data(), handler);
-  };
-  if (authed)
-    withFreshToken(go);
-  else
-    go(config.anonKey);
+    sendRaw(verb, request, body, guard.get(), handler);
+  });
 }
 
 void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
@@ -334,8 +339,7 @@ void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, con
   if (request.transferTimeout() == 0)
     request.setTransferTimeout(TransferTimeoutMs);
   QNetworkReply *reply = verb == "GET" ? network.get(request) : network.sendCustomRequest(request, verb, body);
-  QPointer<QObject> guard(context);
-  const bool hadContext = context != nullptr;
+  const ContextGuard guard(context);
   auto tooLarge = std::make_shared<bool>(false);
   if (maxBytes > 0) {
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64 total) {
@@ -345,9 +349,9 @@ void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, con
       }
     });
   }
-  connect(reply, &QNetworkReply::finished, this, [reply, guard, hadContext, handler, tooLarge, maxBytes]() {
+  connect(reply, &QNetworkReply::finished, this, [reply, guard, handler, tooLarge, maxBytes]() {
     reply->deleteLater();
-    if (hadContext && !guard)
+    if (!guard.alive())
       return;
     Reply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -389,7 +393,7 @@ Result<ordered_json> BackendClient::arrayResult(const Reply &reply) {
 }
 
 void BackendClient::readSettings(QObject *context, std::function<void(Result<ordered_json>)> done) {
-  send("GET", QStringLiteral("/rest/v1/app_settings?select=setting_key,setting_value"), {}, true, context,
+  send("GET", QStringLiteral("/rest/v1/app_settings?select=setting_key,setting_value"), {}, context,
        [done](const Reply &r) { done(arrayResult(r)); });
 }
 
@@ -398,7 +402,7 @@ void BackendClient::readProfile(const QString &email, QObject *context,
   using R = Result<std::optional<ordered_json>>;
   const QString path = QStringLiteral("/rest/v1/pyqs_user?select=name,email&email=eq.") +
                        QString::fromLatin1(QUrl::toPercentEncoding(email));
-  send("GET", path, {}, true, context, [done](const Reply &r) {
+  send("GET", path, {}, context, [done](const Reply &r) {
     const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
     if (!json || !json->is_array()) {
       done(R::failure(r.status == 200 ? QStringLiteral("Unexpected answer from the service.") : errorText(r)));
@@ -419,7 +423,7 @@ void BackendClient::listPapers(const QString &folder, QObject *context,
                           {"limit", 100},
                           {"offset", 0},
                           {"sortBy", {{"column", "name"}, {"order", "asc"}}}};
-  send("POST", QStringLiteral("/storage/v1/object/list/papers"), QByteArray::fromStdString(body.dump()), true, context,
+  send("POST", QStringLiteral("/storage/v1/object/list/papers"), QByteArray::fromStdString(body.dump()), context,
        [done](const Reply &r) { done(arrayResult(r)); });
 }
 
@@ -429,10 +433,9 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
   const QStringList segments = objectPath.split(QLatin1Char('/'));
   for (const QString &segment : segments) {
     if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
-      QPointer<QObject> guard(context);
-      const bool hadContext = context != nullptr;
-      QTimer::singleShot(0, this, [guard, hadContext, done, objectPath]() {
-        if (!hadContext || guard)
+      const ContextGuard guard(context);
+      QTimer::singleShot(0, this, [guard, done, objectPath]() {
+        if (guard.alive())
           done(Result<QString>::failure(QStringLiteral("Invalid object path: %1").arg(objectPath)));
       });
       return;
@@ -442,7 +445,7 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
   const ordered_json body{{"expiresIn", expiresIn}};
   const QString storageBase = config.baseUrl.toString(QUrl::FullyEncoded) + QStringLiteral("/storage/v1");
   send("POST", QStringLiteral("/storage/v1/object/sign/papers/") + encoded.join(QLatin1Char('/')),
-       QByteArray::fromStdString(body.dump()), true, context, [done, storageBase](const Reply &r) {
+       QByteArray::fromStdString(body.dump()), context, [done, storageBase](const Reply &r) {
          const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
          if (!json) {
            done(Result<QString>::failure(errorText(r)));

@@ -126,7 +126,8 @@ private:
 
   qint64 now() const;
   QNetworkRequest makeRequest(const QString &path, const QString &bearer) const;
-  void send(const QByteArray &verb, const QString &path, const QByteArray &body, bool authed, QObject *context,
+  // A request with the session's (fresh) access token, or the anonymous key when signed out.
+  void send(const QByteArray &verb, const QString &path, const QByteArray &body, QObject *context,
             ReplyHandler handler);
   void sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
                ReplyHandler handler, qint64 maxBytes = -1);
