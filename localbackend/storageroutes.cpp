@@ -37,15 +37,30 @@ Reply invalidKey(const QString &key) {
   return storageError("400", "InvalidKey", QStringLiteral("Invalid key: %1").arg(key));
 }
 
+// The storage service's answer to a token that failed verification, or nothing for a valid one.
+std::optional<Reply> invalidJwt(jwt::Check check) {
+  switch (check) {
+  case jwt::Check::Malformed:
+    return storageError("400", "InvalidJWT", QStringLiteral("Invalid Compact JWS"));
+  case jwt::Check::BadSignature:
+    return storageError("400", "InvalidJWT", QStringLiteral("signature verification failed"));
+  case jwt::Check::Expired:
+    return storageError("400", "InvalidJWT", QStringLiteral("\"exp\" claim timestamp check failed"));
+  case jwt::Check::Valid:
+    break;
+  }
+  return std::nullopt;
+}
+
 // The storage service's answer to a bearer token it cannot accept, or nothing.
 std::optional<Reply> refusedToken(const Caller &caller) {
   switch (caller.kind) {
   case Caller::Kind::Malformed:
-    return storageError("400", "InvalidJWT", QStringLiteral("Invalid Compact JWS"));
+    return invalidJwt(jwt::Check::Malformed);
   case Caller::Kind::BadSignature:
-    return storageError("400", "InvalidJWT", QStringLiteral("signature verification failed"));
+    return invalidJwt(jwt::Check::BadSignature);
   case Caller::Kind::Expired:
-    return storageError("400", "InvalidJWT", QStringLiteral("\"exp\" claim timestamp check failed"));
+    return invalidJwt(jwt::Check::Expired);
   case Caller::Kind::BadClaims:
     return storageError("403", "Unauthorized", QStringLiteral("invalid role"));
   case Caller::Kind::Anon:
@@ -240,16 +255,8 @@ Reply LocalBackend::Impl::downloadSigned(const Request &request, const QString &
   if (token.isEmpty())
     return storageError("400", "InvalidSignature", QStringLiteral("Missing token"));
   const auto verified = jwt::verify(token, secret, now());
-  switch (verified.check) {
-  case jwt::Check::Malformed:
-    return storageError("400", "InvalidJWT", QStringLiteral("Invalid Compact JWS"));
-  case jwt::Check::BadSignature:
-    return storageError("400", "InvalidJWT", QStringLiteral("signature verification failed"));
-  case jwt::Check::Expired:
-    return storageError("400", "InvalidJWT", QStringLiteral("\"exp\" claim timestamp check failed"));
-  case jwt::Check::Valid:
-    break;
-  }
+  if (auto refused = invalidJwt(verified.check))
+    return *refused;
   const auto segments = decodeObjectPath(encodedPath);
   if (!segments)
     return invalidKey(QString::fromUtf8(encodedPath.toByteArray()));
