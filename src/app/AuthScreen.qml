@@ -16,18 +16,19 @@ Page {
         color: ThemeNotifier.pageBackground
     }
 
-    Component {
-        id: mainScreen
-
-        MainScreen {}
-    }
-
     Connections {
         target: screen.screenState
 
         function onSessionArrived() {
+            // By its own file, so the shell's QML context belongs to the stack, not to this
+            // page, and lives on after this page is destroyed.
             if (screen.StackView.view)
-                screen.StackView.view.replace(screen, mainScreen);
+                screen.StackView.view.replace(screen, Qt.resolvedUrl("MainScreen.qml"));
+            const window = screen.Window.window;
+            if (window) {
+                window.raise();
+                window.requestActivate();
+            }
         }
     }
 
@@ -97,7 +98,7 @@ Page {
                     Layout.topMargin: 36
                     Layout.preferredHeight: 55
 
-                    BusyIndicator {
+                    WaitIndicator {
                         objectName: "signInProgress"
                         anchors.centerIn: parent
                         visible: screen.screenState.signingIn

@@ -13,7 +13,20 @@ AuthScreenState::AuthScreenState(QObject *parent) : QObject(parent) {
       if (event.session)
         checkDeviceSecurity();
     });
+    // A sign-in that fails after the browser opened (cancelled, an error link, a spent code, a
+    // failed exchange) ends here: the message, and the button again.
+    connect(client, &BackendClient::authError, this, [this](const QString &message) {
+      if (left)
+        return;
+      showError(message);
+    });
   }
+}
+
+void AuthScreenState::showError(const QString &message) {
+  const QString text = message.isEmpty() ? QStringLiteral("The sign-in did not complete.") : message;
+  MessageCenter::global().show(QStringLiteral("Login Error: ") + text, MessageCenter::errorColor());
+  setSigningIn(false);
 }
 
 void AuthScreenState::setSigningIn(bool on) {
@@ -29,16 +42,13 @@ void AuthScreenState::googleSignIn() {
   setSigningIn(true);
   BackendClient *client = BackendClient::global();
   if (!client) {
-    MessageCenter::global().show(QStringLiteral("Login Error: ") + QStringLiteral("the backend is not available"),
-                                 MessageCenter::errorColor());
-    setSigningIn(false);
+    showError(QStringLiteral("the backend is not available"));
     return;
   }
   client->signInWithGoogle(this, [this](const QString &error) {
     if (error.isEmpty())
       return; // the browser is open; wait for the session
-    MessageCenter::global().show(QStringLiteral("Login Error: ") + error, MessageCenter::errorColor());
-    setSigningIn(false);
+    showError(error);
   });
 }
 

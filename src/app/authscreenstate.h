@@ -30,6 +30,8 @@ Q_SIGNALS:
 private:
   void checkDeviceSecurity();
   void setSigningIn(bool on);
+  // "Login Error: " and the text on red; the button comes back.
+  void showError(const QString &message);
 
   bool inProgress = false;
   bool left = false;

@@ -11,6 +11,7 @@
 #include "singleinstance.h"
 #include "startup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,6 +24,14 @@
 Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
 namespace {
+
+// One loopback port per user, from the dynamic range.
+quint16 embeddedBackendPort() {
+  const QByteArray who = QDir::homePath().toUtf8() + qgetenv("USER");
+  const QByteArray digest = QCryptographicHash::hash(who, QCryptographicHash::Sha256);
+  const auto value = (quint16(quint8(digest[0])) << 8) | quint8(digest[1]);
+  return quint16(49152 + value % 16000);
+}
 
 QString linkFromArguments(const QStringList &arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i)
@@ -46,8 +55,13 @@ int main(int argc, char *argv[]) {
   if (!link.isEmpty() && SingleInstance::sendToRunning(link))
     return 0;
   SingleInstance instance;
-  if (!instance.listen())
-    qWarning("quorval: another Quorval is running; sign-in links will go to it");
+  if (!instance.listen()) {
+    // One window per user: the running one comes to the front (or takes the link).
+    if (SingleInstance::sendToRunning(link))
+      return 0;
+    std::fprintf(stderr, "quorval: another Quorval is running but does not answer\n");
+    return 1;
+  }
 
   QString problem;
   std::optional<BackendSettings> settings = BackendSettings::fromEnvironment(&problem);
@@ -61,7 +75,11 @@ int main(int argc, char *argv[]) {
     embedded = std::make_unique<local::LocalBackend>();
     const QString stateDir =
         QFileInfo(PreferenceStore::defaultFilePath()).absolutePath() + QStringLiteral("/localbackend");
-    if (!QDir().mkpath(stateDir) || !embedded->start(local::LocalBackend::defaultContentDir(), stateDir, 0, &problem)) {
+    // The same port on every start, so the browser's "always open Quorval" choice for the
+    // sign-in page sticks; a free one when another program holds it.
+    const QString content = local::LocalBackend::defaultContentDir();
+    if (!QDir().mkpath(stateDir) || (!embedded->start(content, stateDir, embeddedBackendPort(), &problem) &&
+                                     !embedded->start(content, stateDir, 0, &problem))) {
       std::fprintf(stderr, "quorval: the built-in backend could not start: %s\n", qPrintable(problem));
       return 1;
     }
@@ -90,6 +108,7 @@ int main(int argc, char *argv[]) {
       return;
     }
     links.open();
+    QObject::connect(&instance, &SingleInstance::activateRequested, root, [root]() { bringToFront(root); });
   });
   return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 
@@ -31,8 +32,12 @@ private:
   QStringList waiting;
 };
 
-// Before the QML engine exists: the Material style, the fonts and the en_US locale.
+// Before the QML engine exists: the renderer (Qt Quick's software renderer where OpenGL is only
+// emulated on the processor), the Material style, the fonts and the en_US locale.
 void prepareUi();
+
+// True for the name of an OpenGL renderer that draws on the processor (llvmpipe and the like).
+[[nodiscard]] bool isSoftwareRasterizer(const QByteArray &renderer);
 
 // The engine can find the module Quorval.
 void prepareEngine(QQmlEngine &engine);
@@ -44,5 +49,8 @@ void prepareEngine(QQmlEngine &engine);
 // when QuorvalApp could not be loaded). The client's notices become message bars.
 void showApplication(QQmlApplicationEngine &engine, BackendClient &client, PreferenceStore &preferences,
                      std::function<void(QObject *root)> shown = {});
+
+// Shows the root window, restored and on top, and asks the window manager for the focus.
+void bringToFront(QObject *root);
 
 } // namespace quorval

@@ -90,13 +90,26 @@ std::optional<User> BackendClient::currentUser() const {
 
 // ---------------------------------------------------------------- session
 
-void BackendClient::initialize(std::function<void()> done) {
+void BackendClient::initialize(std::function<void()> done, int startWaitMs) {
   if (!credentials) {
     latest = AuthEvent{AuthChange::InitialSession, std::nullopt};
     done();
     return;
   }
-  credentials->read(storageKey(), [this, done](std::optional<QString> stored) {
+  // done runs once: when the credential store answers, or after startWaitMs without a session,
+  // so a keyring that is slow to answer (locked, waiting for a prompt) never holds the window back.
+  auto started = std::make_shared<bool>(false);
+  const auto start = [this, done, started]() {
+    *started = true;
+    latest = AuthEvent{AuthChange::InitialSession, current};
+    done();
+  };
+  QTimer::singleShot(startWaitMs, this, [start, started]() {
+    if (!*started)
+      start();
+  });
+  const quint64 generationAtStart = sessionChanges;
+  credentials->read(storageKey(), [this, start, started, generationAtStart](std::optional<QString> stored) {
     std::optional<Session> restored;
     if (stored) {
       if (const auto json = parseJson(stored->toUtf8()))
@@ -104,9 +117,16 @@ void BackendClient::initialize(std::function<void()> done) {
       if (!restored)
         qWarning("quorval: the stored sign-in could not be read and is not used");
     }
-    current = restored;
-    latest = AuthEvent{AuthChange::InitialSession, current};
-    done();
+    if (!*started) {
+      current = restored;
+      start();
+    } else {
+      // The window is up without it: the stored session arrives as a sign-in, unless a sign-in
+      // or a sign-out has happened meanwhile.
+      if (!restored || sessionChanges != generationAtStart)
+        return;
+      setSession(restored, AuthChange::SignedIn);
+    }
     if (current && current->isExpired(now()))
       refreshSession([](bool) {});
   });
@@ -119,6 +139,7 @@ QMetaObject::Connection BackendClient::subscribe(QObject *context, std::function
 }
 
 void BackendClient::setSession(std::optional<Session> s, AuthChange change) {
+  ++sessionChanges;
   current = std::move(s);
   latest = AuthEvent{change, current};
   persistSession();
@@ -230,8 +251,16 @@ void BackendClient::signInWithGoogle(QObject *context, std::function<void(QStrin
   credentials->write(QLatin1String(VerifierKey), verifier, [open](bool) { open(); });
 }
 
+bool BackendClient::isCallbackAddress(const QUrl &link) {
+  const QUrl expected(QString::fromLatin1(RedirectTo));
+  return link.isValid() && link.scheme() == expected.scheme() && link.host() == expected.host() && link.port() == -1 &&
+         link.userInfo().isEmpty() && (link.path().isEmpty() || link.path() == QLatin1String("/"));
+}
+
 void BackendClient::handleCallbackLink(const QUrl &link) {
-  if (link.scheme() != QLatin1String("quorval"))
+  // Only the exact callback address belongs to a sign-in; any other quorval:// link leaves a
+  // sign-in in progress untouched.
+  if (!isCallbackAddress(link))
     return;
   const QUrlQuery params = linkParameters(link);
   const auto value = [&params](const char *key) {
@@ -281,6 +310,7 @@ void BackendClient::handleCallbackLink(const QUrl &link) {
 
 void BackendClient::signOut(QObject *context, std::function<void()> done) {
   const QString token = current ? current->accessToken : QString();
+  ++sessionChanges;
   current.reset();
   latest = AuthEvent{AuthChange::SignedOut, std::nullopt};
   const ContextGuard guard(context);

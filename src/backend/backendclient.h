@@ -58,9 +58,12 @@ public:
   static constexpr const char *RedirectTo = "quorval://login-callback";
   static constexpr int TransferTimeoutMs = 30000;
 
-  // Restores the persisted session without any network wait, then calls done.
+  // Restores the persisted session without any network wait, then calls done. A credential
+  // store that has not answered within startWaitMs is not waited for: done runs without a
+  // session, and a session the store gives later arrives as a SignedIn event.
   // An expired session is refreshed in the background afterwards.
-  void initialize(std::function<void()> done);
+  void initialize(std::function<void()> done, int startWaitMs = DefaultStartWaitMs);
+  static constexpr int DefaultStartWaitMs = 10000;
 
   [[nodiscard]] bool hasSession() const { return current.has_value(); }
   [[nodiscard]] std::optional<Session> session() const { return current; }
@@ -78,7 +81,10 @@ public:
   [[nodiscard]] QUrl authorizeUrl(const QString &codeChallenge) const;
 
   // A quorval://login-callback link: exchanges its code, or reports its error.
+  // Any other link is ignored.
   void handleCallbackLink(const QUrl &link);
+  // True for quorval://login-callback (with its query), and nothing else.
+  [[nodiscard]] static bool isCallbackAddress(const QUrl &link);
 
   // Drops the session, its persisted copy and the verifier, emits the signed-out event,
   // then tells the service (its failure changes nothing here).
@@ -146,6 +152,7 @@ private:
   AuthEvent latest;
   qint64 skew = 0;
   bool refreshing = false;
+  quint64 sessionChanges = 0; // every sign-in, refresh and sign-out counts
   std::vector<std::function<void(bool)>> refreshWaiters;
 };
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
+#include <QLockFile>
 
 namespace quorval {
 
@@ -14,9 +15,12 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
         // One link a line; a link is short, anything huge is not ours.
         while (socket->canReadLine()) {
           const QString link = QString::fromUtf8(socket->readLine()).trimmed();
-          if (!link.isEmpty())
-            Q_EMIT linkReceived(link);
           socket->write("ok\n");
+          // An empty line: a second start without a link, asking us to the front.
+          if (link.isEmpty())
+            Q_EMIT activateRequested();
+          else
+            Q_EMIT linkReceived(link);
         }
         if (socket->bytesAvailable() > 64 * 1024)
           socket->abort();
@@ -36,6 +40,10 @@ QString SingleInstance::defaultName() {
 }
 
 bool SingleInstance::listen() {
+  // Two starts at the same moment must not both take the name: one at a time from here.
+  QLockFile lock(QDir::temp().filePath(serverName + QStringLiteral(".lock")));
+  lock.setStaleLockTime(10000);
+  lock.tryLock(5000);
   // Someone answering on the name is the running instance.
   QLocalSocket probe;
   probe.connectToServer(serverName);

@@ -19,11 +19,14 @@ public:
   // Starts listening. False when another instance already listens on the name.
   bool listen();
 
-  // Hands a link to the running instance; true once it has been delivered.
+  // Hands a link to the running instance; true once it has been delivered. An empty link asks
+  // the running instance to come to the front.
   static bool sendToRunning(const QString &link, const QString &name = defaultName(), int timeoutMs = 3000);
 
 Q_SIGNALS:
   void linkReceived(const QString &link);
+  // A second start without a link.
+  void activateRequested();
 
 private:
   QString serverName;

@@ -38,6 +38,10 @@ public:
       quorval::themeNotifier().setModeImmediately(mode);
   }
   Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+  // A quorval:// link as the running instance receives it from the browser.
+  Q_INVOKABLE void deliverLink(const QString &link) {
+    quorval::BackendClient::global()->handleCallbackLink(QUrl(link));
+  }
 };
 
 class Setup : public QObject {

@@ -6,7 +6,9 @@
 #include "urlopener.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
@@ -202,6 +204,58 @@ private Q_SLOTS:
     // Registered already: nothing is written or run again.
     QVERIFY(!DesktopIntegration::registerSchemeHandler(executable, applications, fakeXdgMime));
     QCOMPARE(readAll(record), QStringLiteral("default quorval.desktop x-scheme-handler/quorval\n"));
+
+    // Our own entry for a program that has moved is brought up to date.
+    QVERIFY(DesktopIntegration::registerSchemeHandler(QStringLiteral("/usr/bin/quorval"), applications, fakeXdgMime));
+    QVERIFY(readAll(entry.fileName()).contains(QStringLiteral("\nExec=/usr/bin/quorval %u\n")));
+
+    // An entry the user changed by hand is never written over.
+    const QString edited = readAll(entry.fileName())
+                               .replace(QStringLiteral("Exec=/usr/bin/quorval %u"),
+                                        QStringLiteral("Exec=/home/me/bin/quorval-wrapper %u"));
+    QFile userEntry(entry.fileName());
+    QVERIFY(userEntry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    userEntry.write(edited.toUtf8());
+    userEntry.close();
+    QVERIFY(!DesktopIntegration::registerSchemeHandler(executable, applications, fakeXdgMime));
+    QCOMPARE(readAll(entry.fileName()), edited);
+  }
+
+  void execQuotesOnlyWhenNeeded_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("plain") << QStringLiteral("/usr/local/bin/quorval") << QStringLiteral("/usr/local/bin/quorval");
+    QTest::newRow("dots, dashes, plus") << QStringLiteral("/opt/q-1.0+x/quorval")
+                                        << QStringLiteral("/opt/q-1.0+x/quorval");
+    QTest::newRow("space") << QStringLiteral("/opt/Quorval Pyq/quorval")
+                           << QStringLiteral("\"/opt/Quorval Pyq/quorval\"");
+    QTest::newRow("dollar and quote") << QStringLiteral("/opt/a$b\"c/quorval")
+                                      << QStringLiteral("\"/opt/a\\\\$b\\\\\"c/quorval\"");
+    QTest::newRow("percent") << QStringLiteral("/opt/100%/quorval") << QStringLiteral("/opt/100%%/quorval");
+    QTest::newRow("hash") << QStringLiteral("/opt/#1/quorval") << QStringLiteral("\"/opt/#1/quorval\"");
+  }
+  void execQuotesOnlyWhenNeeded() {
+    QFETCH(QString, path);
+    QFETCH(QString, program);
+    QCOMPARE(DesktopIntegration::execProgram(path), program);
+    QVERIFY(
+        DesktopIntegration::desktopEntry(path).contains(QStringLiteral("\nExec=") + program + QStringLiteral(" %u\n")));
+  }
+
+  void pathNeedingQuotesGetsALauncherLink() {
+    QTemporaryDir dir;
+    const QString applications = dir.filePath(QStringLiteral("applications"));
+    const QString fakeXdgMime = dir.filePath(QStringLiteral("xdg-mime"));
+    writeScript(fakeXdgMime, QStringLiteral("#!/bin/sh\nexit 0\n"));
+    const QString program = dir.filePath(QStringLiteral("Quorval Pyq/quorval"));
+    QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+    writeScript(program, QStringLiteral("#!/bin/sh\n"));
+    const QString launchers = dir.filePath(QStringLiteral("data/bin"));
+    QVERIFY(DesktopIntegration::registerSchemeHandler(program, applications, fakeXdgMime, launchers));
+    const QString link = launchers + QStringLiteral("/quorval");
+    QCOMPARE(QFileInfo(link).symLinkTarget(), program);
+    QVERIFY(readAll(applications + QStringLiteral("/quorval.desktop"))
+                .contains(QStringLiteral("\nExec=") + link + QStringLiteral(" %u\n")));
   }
 
   void failedRegistrationIsTriedAgain() {

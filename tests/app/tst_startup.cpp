@@ -4,6 +4,7 @@
 
 #include "backendclient.h"
 #include "credentialstore.h"
+#include "desktopintegration.h"
 #include "localbackend.h"
 #include "preferencestore.h"
 #include "roundimage.h"
@@ -13,16 +14,23 @@
 #include "themenotifier.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/types.h>
 
 Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
@@ -75,6 +83,55 @@ class StartupTest : public QObject {
   QTemporaryDir home;
   local::LocalBackend backend;
   int preferenceFiles = 0;
+  // A session bus of this test's own with a Secret Service on it, which a test can freeze.
+  QProcess bus;
+  QProcess keyring;
+  QString keyringProblem;
+
+  void startKeyring() {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const QString gnomeKeyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+    if (daemon.isEmpty() || gnomeKeyring.isEmpty()) {
+      keyringProblem = QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed");
+      return;
+    }
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
+      keyringProblem = QStringLiteral("no private session bus");
+      return;
+    }
+    const QByteArray address = bus.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    const QString runtime = home.filePath(QStringLiteral("keyring-run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("keyring-data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    keyring.setProcessEnvironment(environment);
+    keyring.start(gnomeKeyring,
+                  {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!keyring.waitForStarted()) {
+      keyringProblem = QStringLiteral("gnome-keyring-daemon did not start");
+      return;
+    }
+    keyring.write("quorval-tests");
+    keyring.closeWriteChannel();
+    // Ready once it owns the Secret Service name on the bus.
+    for (int i = 0; i < 100; ++i) {
+      QProcess ask;
+      ask.start(QStringLiteral("dbus-send"),
+                {QStringLiteral("--bus=") + QString::fromUtf8(address), QStringLiteral("--print-reply"),
+                 QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                 QStringLiteral("string:org.freedesktop.secrets")});
+      if (ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true"))
+        return;
+      QTest::qWait(100);
+    }
+    keyringProblem = QStringLiteral("gnome-keyring-daemon did not take the Secret Service name");
+  }
 
   [[nodiscard]] BackendSettings settings() const { return BackendSettings{backend.url(), backend.anonKey()}; }
 
@@ -130,6 +187,7 @@ private Q_SLOTS:
     qputenv("QUORVAL_DATA_DIR", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("QUORVAL_NO_REGISTER", "1");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    startKeyring(); // before anything in this process talks to a session bus
     prepareUi();
     QString error;
     QVERIFY2(backend.start(QStringLiteral(QUORVAL_TEST_CONTENT), home.filePath(QStringLiteral("backend")), 0, &error),
@@ -229,6 +287,8 @@ private Q_SLOTS:
     QString failure;
     connect(&browser, &StandInBrowser::failed, this, [&failure](const QString &reason) { failure = reason; });
 
+    QPointer<QQuickItem> signInScreen = findItem(app.window->contentItem(), QStringLiteral("AuthScreen"));
+    QVERIFY(signInScreen);
     auto *button = findItem(app.window->contentItem(), QStringLiteral("signInButton"));
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible() && button->width() > 0);
@@ -248,6 +308,165 @@ private Q_SLOTS:
     QTRY_COMPARE_WITH_TIMEOUT(app.currentPage(), QStringLiteral("MainScreen"), 15000);
     QVERIFY(app.client->hasSession());
     QCOMPARE(app.depth(), 1);
+
+    // The sign-in screen is gone for good, and the shell it left behind answers every click.
+    QTRY_VERIFY_WITH_TIMEOUT(signInScreen.isNull(), 10000);
+    const struct {
+      int index;
+      const char *title;
+    } destinations[] = {{1, "Doubts"}, {2, "History"}, {3, "About"}, {4, "Profile"}, {0, "Home"}};
+    for (const auto &d : destinations) {
+      QQuickItem *target = findItem(app.window->contentItem(), QStringLiteral("railDestination%1").arg(d.index));
+      QVERIFY(target);
+      QTRY_VERIFY(target->width() > 0);
+      const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+      QTest::mouseClick(app.window, Qt::LeftButton, {}, at.toPoint());
+      QObject *loader = findItem(app.window->contentItem(), QStringLiteral("pageLoader"));
+      QVERIFY(loader);
+      QTRY_COMPARE(loader->property("item").value<QObject *>()->property("title").toString(),
+                   QString::fromLatin1(d.title));
+    }
+  }
+
+  void cleanupTestCase() {
+    if (keyring.state() != QProcess::NotRunning) {
+      ::kill(pid_t(keyring.processId()), SIGCONT);
+      keyring.terminate();
+      keyring.waitForFinished(5000);
+    }
+    bus.terminate();
+    bus.waitForFinished(5000);
+  }
+
+  // A keyring that does not answer (locked, waiting for a password prompt) does not hold the
+  // first window back; the stored sign-in it gives later still opens the shell.
+  void silentKeyringDoesNotHoldTheWindowBack() {
+    if (!keyringProblem.isEmpty())
+      QSKIP(qPrintable(keyringProblem));
+    {
+      CredentialStore credentials;
+      signInBeforehand(credentials);
+      QVERIFY(!credentials.isMemoryOnly());
+      bool read = false;
+      std::optional<QString> stored;
+      credentials.read(BackendClient(settings(), nullptr).storageKey(), [&](std::optional<QString> value) {
+        stored = std::move(value);
+        read = true;
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(read, 10000);
+      QVERIFY(stored.has_value());
+    }
+    ::kill(pid_t(keyring.processId()), SIGSTOP);
+    CredentialStore credentials;
+    const auto preferences = freshPreferences();
+    RunningApp app;
+    start(app, credentials, *preferences);
+    QCOMPARE(app.framePages.first(), QStringLiteral("AuthScreen"));
+    QVERIFY(!app.client->hasSession()); // the keyring has not answered yet
+    ::kill(pid_t(keyring.processId()), SIGCONT);
+    QTRY_COMPARE_WITH_TIMEOUT(app.currentPage(), QStringLiteral("MainScreen"), 15000);
+    QVERIFY(app.client->hasSession());
+    QCOMPARE(app.depth(), 1);
+    QVERIFY(!credentials.isMemoryOnly());
+  }
+
+  void secondStartBringsTheFirstToTheFront() {
+    CredentialStore credentials;
+    credentials.setMemoryOnly(true);
+    const auto preferences = freshPreferences();
+    RunningApp app;
+    start(app, credentials, *preferences);
+    const QString instanceName = QStringLiteral("quorval-front-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance instance(instanceName);
+    QVERIFY(instance.listen());
+    connect(&instance, &SingleInstance::activateRequested, app.window.data(),
+            [&app]() { bringToFront(app.window.data()); });
+
+    // Another window has the focus when the second start comes.
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
+    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), home.filePath(QStringLiteral("second")));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUORVAL_BINARY), QStringList{});
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), app.window.data());
+    QCOMPARE(QGuiApplication::topLevelWindows().count(app.window.data()), 1);
+  }
+
+  // The link as a desktop without a recognised environment delivers it: the real xdg-open reads
+  // the entry we install and starts the program, which hands the link to the running instance.
+  void linkArrivesThroughXdgOpen_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain path") << QStringLiteral("opt/quorval/bin");
+    QTest::newRow("path with a space") << QStringLiteral("opt/Quorval Pyq/bin");
+  }
+  void linkArrivesThroughXdgOpen() {
+    QFETCH(QString, folder);
+    const QString xdgOpen = QStringLiteral("/usr/bin/xdg-open");
+    const QString xdgMime = QStringLiteral("/usr/bin/xdg-mime");
+    if (!QFile::exists(xdgOpen) || !QFile::exists(xdgMime))
+      QSKIP("xdg-utils is not installed");
+    QTemporaryDir desktop; // a private XDG home
+    QVERIFY(desktop.isValid());
+    const QString dataHome = desktop.filePath(QStringLiteral("data"));
+    const QString configHome = desktop.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(configHome));
+    const QString programDir = desktop.filePath(folder);
+    QVERIFY(QDir().mkpath(programDir));
+    const QString program = programDir + QStringLiteral("/quorval");
+    QVERIFY(QFile::link(QStringLiteral(QUORVAL_BINARY), program));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "XDG_DATA_DIRS", "BROWSER"})
+      environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("HOME"), desktop.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":77")); // a display is there; none is used
+    const QString instanceName = QStringLiteral("quorval-xdg-%1").arg(QCoreApplication::applicationPid());
+    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
+    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), desktop.filePath(QStringLiteral("quorval-data")));
+
+    // Registration as the program does it at start-up, with the private XDG home.
+    {
+      const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+      qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+      qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+      const bool registered = DesktopIntegration::registerSchemeHandler(
+          program, dataHome + QStringLiteral("/applications"), xdgMime, dataHome + QStringLiteral("/Quorval/bin"));
+      qputenv("XDG_DATA_HOME", oldData);
+      qputenv("XDG_CONFIG_HOME", oldConfig);
+      QVERIFY(registered);
+    }
+
+    SingleInstance instance(instanceName);
+    QVERIFY(instance.listen());
+    QStringList received;
+    connect(&instance, &SingleInstance::linkReceived, this, [&received](const QString &l) { received << l; });
+
+    const QString link = QStringLiteral("quorval://login-callback?code=0f1e2d3c");
+    QProcess opener;
+    opener.setProcessEnvironment(environment);
+    opener.setProcessChannelMode(QProcess::MergedChannels);
+    opener.start(xdgOpen, {link});
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty() || opener.state() == QProcess::NotRunning, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(opener.state(), QProcess::NotRunning, 20000);
+    QVERIFY2(opener.exitCode() == 0, opener.readAll().constData());
+    QTRY_COMPARE(received, QStringList{link});
   }
 
   void signInScreenGivesWayToAHeldSession() {

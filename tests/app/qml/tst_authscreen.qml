@@ -83,5 +83,41 @@ Item {
             mouseClick(ui.button);
             verify(ui.progress.visible);
         }
+
+        // Links that come back from the browser while the screen waits.
+        function test_links_while_waiting_data() {
+            return [
+                { tag: "cancelled on the authorize page",
+                  link: "quorval://login-callback?error=access_denied&error_code=access_denied&error_description=The%20user%20cancelled%20the%20sign-in",
+                  message: "Login Error: The user cancelled the sign-in" },
+                { tag: "error in the fragment", link: "quorval://login-callback#error=server_error",
+                  message: "Login Error: server_error" },
+                { tag: "code with no sign-in started here", link: "quorval://login-callback?code=abc",
+                  message: "Login Error: No sign-in was started on this device." },
+                { tag: "another quorval link", link: "quorval://settings?error=x", message: "" },
+                { tag: "callback address with a path", link: "quorval://login-callback/x?error=x", message: "" },
+                { tag: "look-alike host", link: "quorval://login-callback.example?error=x", message: "" },
+                { tag: "other scheme", link: "https://login-callback?error=x", message: "" },
+            ];
+        }
+
+        function test_links_while_waiting(data) {
+            const ui = makeScreen();
+            mouseClick(ui.button);
+            verify(ui.progress.visible);
+            testSupport.deliverLink(data.link);
+            if (data.message === "") {
+                // Not a sign-in answer: the wait goes on untouched.
+                wait(200);
+                verify(ui.progress.visible);
+                verify(!ui.bar.active);
+                return;
+            }
+            tryVerify(() => ui.button.visible);
+            verify(!ui.progress.visible);
+            verify(ui.bar.active);
+            compare(ui.bar.text, data.message);
+            compare(ui.bar.color, Qt.color("#F44336"));
+        }
     }
 }
