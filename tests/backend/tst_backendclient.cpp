@@ -639,6 +639,26 @@ private Q_SLOTS:
     }
   }
 
+  // The depth bound counts arrays and objects, not brackets inside texts.
+  void boundedParse_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("accepted");
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    QTest::newRow("64 deep") << nested(MaxReplyDepth) << true;
+    QTest::newRow("65 deep") << nested(MaxReplyDepth + 1) << false;
+    QTest::newRow("objects 65 deep") << QByteArray("{\"a\":").repeated(65) + "1" + QByteArray(65, '}') << false;
+    QTest::newRow("brackets in a text") << "[\"" + QByteArray(1000, '[') + "\"]" << true;
+    QTest::newRow("escaped quote, then brackets") << "[\"\\\"" + QByteArray(1000, '{') + "\"]" << true;
+    QTest::newRow("escaped backslash ends the text") << "[\"\\\\\"," + nested(70) + "]" << false;
+    QTest::newRow("not JSON") << QByteArray("[1,") << false;
+    QTest::newRow("over the size bound") << "[\"" + QByteArray(MaxReplyBytes, 'x') + "\"]" << false;
+  }
+  void boundedParse() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    QCOMPARE(parseBoundedJson(text).has_value(), accepted);
+  }
+
   // Expiry times far out of range are held to the longest lifetime the service grants.
   void expiryOutOfRange_data() {
     QTest::addColumn<QByteArray>("expiry");
