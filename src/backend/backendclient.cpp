@@ -95,7 +95,12 @@ void BackendClient::initialize(std::function<void()> done) {
     done();
     return;
   }
-  credentials->read(storageKey(), [this, done](std::optional<QString> stored) {
+  const quint64 startedUnder = generation;
+  credentials->read(storageKey(), [this, done, startedUnder](std::optional<QString> stored) {
+    if (startedUnder != generation) {
+      done(); // a sign-in or sign-out came first: the stored session is out of date
+      return;
+    }
     std::optional<Session> restored;
     if (stored) {
       if (const auto json = parseJson(stored->toUtf8()))
