@@ -30,6 +30,22 @@ QString withQuery(const QString &target, const std::vector<std::pair<QString, QS
   return out;
 }
 
+// A text field of a request body: absent and null read as empty (as the auth service reads
+// them); any other type is a refusal in the service's words.
+std::optional<Reply> readText(const ordered_json &body, const char *key, QString *out) {
+  const auto it = body.find(key);
+  if (it == body.end() || it->is_null()) {
+    out->clear();
+    return std::nullopt;
+  }
+  if (!it->is_string())
+    return authError(
+        400, "bad_json",
+        QStringLiteral("Could not parse request body as JSON: %1 must be a string").arg(QLatin1String(key)));
+  *out = QString::fromStdString(it->get<std::string>());
+  return std::nullopt;
+}
+
 bool looksLikeChallenge(const QString &challenge) {
   static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9._~-]{43,128}$"));
   return form.match(challenge).hasMatch();
@@ -48,7 +64,8 @@ Reply LocalBackend::Impl::authorize(const Request &request) {
     return authError(400, "validation_failed", QStringLiteral("Unsupported provider: provider is not enabled"));
   if (!allowedRedirects.contains(redirectTo))
     return authError(400, "validation_failed", QStringLiteral("redirect_to is not an allowed redirect address"));
-  if (flowType != QLatin1String("pkce") || challenge.isEmpty())
+  // A code challenge makes it a PKCE flow, with or without flow_type (as the hosted service reads it).
+  if ((!flowType.isEmpty() && flowType != QLatin1String("pkce")) || challenge.isEmpty())
     return authError(400, "validation_failed", QStringLiteral("only the PKCE flow with a code_challenge is supported"));
   if (method.compare(QLatin1String("s256"), Qt::CaseInsensitive) != 0)
     return authError(400, "validation_failed", QStringLiteral("code challenge method not supported: use s256"));
@@ -131,7 +148,7 @@ Reply LocalBackend::Impl::authorizeCancel(const Request &request) {
 }
 
 Reply LocalBackend::Impl::token(const Request &request) {
-  const ordered_json body = ordered_json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+  const ordered_json body = parseBody(request.body);
   if (body.is_discarded() || !body.is_object())
     return authError(400, "bad_json", QStringLiteral("Could not parse request body as JSON"));
   const QString grant = request.queryValue(QStringLiteral("grant_type"));
@@ -143,8 +160,12 @@ Reply LocalBackend::Impl::token(const Request &request) {
 }
 
 Reply LocalBackend::Impl::pkceGrant(const ordered_json &body) {
-  const QString code = QString::fromStdString(body.value("auth_code", ""));
-  const QString verifier = QString::fromStdString(body.value("code_verifier", ""));
+  QString code;
+  QString verifier;
+  if (auto refused = readText(body, "auth_code", &code))
+    return *refused;
+  if (auto refused = readText(body, "code_verifier", &verifier))
+    return *refused;
   if (code.isEmpty() || verifier.isEmpty())
     return authError(400, "validation_failed",
                      QStringLiteral("invalid request: both auth code and code verifier should be non-empty"));
@@ -170,10 +191,12 @@ Reply LocalBackend::Impl::pkceGrant(const ordered_json &body) {
 }
 
 Reply LocalBackend::Impl::refreshGrant(const ordered_json &body) {
-  const auto given = body.find("refresh_token");
-  if (given == body.end() || !given->is_string() || given->get<std::string>().empty())
+  QString given;
+  if (auto refused = readText(body, "refresh_token", &given))
+    return *refused;
+  if (given.isEmpty())
     return authError(400, "validation_failed", QStringLiteral("refresh_token required"));
-  const auto it = refreshTokens.find(tokenHash(QString::fromStdString(given->get<std::string>())));
+  const auto it = refreshTokens.find(tokenHash(given));
   if (it == refreshTokens.end() || !sessions.count(it->second.sessionId))
     return authError(400, "refresh_token_not_found", QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
   if (it->second.used)

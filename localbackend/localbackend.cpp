@@ -14,7 +14,10 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
+
+#include <limits>
 
 #ifndef QUORVAL_DEMO_DIR
 #define QUORVAL_DEMO_DIR ""
@@ -99,10 +102,133 @@ QString Request::queryValue(const QString &key) const {
   return query.queryItemValue(key, QUrl::FullyDecoded);
 }
 
+ordered_json parseBody(const QByteArray &body) {
+  // The parser reports each level it enters; one level too many ends the parse.
+  struct TooDeep {};
+  const ordered_json::parser_callback_t depthCheck = [](int depth, ordered_json::parse_event_t event, ordered_json &) {
+    if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start) &&
+        depth >= MaxBodyDepth)
+      throw TooDeep{};
+    return true;
+  };
+  try {
+    return ordered_json::parse(body.constBegin(), body.constEnd(), depthCheck, false);
+  } catch (const TooDeep &) {
+    return ordered_json(ordered_json::value_t::discarded);
+  }
+}
+
 QString Caller::text(const char *claim) const {
   const auto it = claims.find(claim);
   return it != claims.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Connections: each one is watched for time and size before the HTTP layer parses it.
+
+namespace {
+
+// Watches one connection: closes it when a request has not arrived in full in time, and answers
+// a request whose head or body is too large before it is read any further. Its readyRead
+// handler is connected before the HTTP layer's, so it sees every byte first.
+class ConnectionWatch : public QObject {
+public:
+  ConnectionWatch(QTcpSocket *socket, int timeoutMs) : QObject(socket), socket(socket) {
+    timer.setSingleShot(true);
+    timer.setInterval(timeoutMs);
+    connect(&timer, &QTimer::timeout, this, [this] { expire(); });
+    connect(socket, &QTcpSocket::readyRead, this, [this] { look(); });
+    timer.start();
+  }
+
+  // A request has been answered: the next one starts afresh.
+  void requestHandled() {
+    head.clear();
+    headDone = false;
+    received = 0;
+    if (!refused)
+      timer.start();
+  }
+
+  // The watch of socket, if any.
+  static ConnectionWatch *of(QTcpSocket *socket) {
+    for (QObject *child : socket->children()) // no meta-object of its own, so no findChild
+      if (auto *watch = dynamic_cast<ConnectionWatch *>(child))
+        return watch;
+    return nullptr;
+  }
+
+private:
+  void look() {
+    const qint64 fresh = socket->bytesAvailable();
+    received += fresh;
+    if (!headDone) {
+      head += socket->peek(std::min<qint64>(fresh, MaxHeaderBytes + 4 - head.size()));
+      const qsizetype end = head.indexOf("\r\n\r\n");
+      if (end >= 0) {
+        headDone = true;
+        if (declaredLength(head.left(end)) > MaxBodyBytes)
+          return refuse(413, "Payload Too Large");
+      } else if (head.size() > MaxHeaderBytes) {
+        return refuse(431, "Request Header Fields Too Large");
+      }
+    }
+    if (received > MaxHeaderBytes + MaxBodyBytes + 64 * 1024) // room for chunk framing
+      refuse(413, "Payload Too Large");
+  }
+
+  static qint64 declaredLength(const QByteArray &headBlock) {
+    for (const QByteArray &line : headBlock.split('\n')) {
+      const qsizetype colon = line.indexOf(':');
+      if (colon > 0 && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const qint64 n = line.mid(colon + 1).trimmed().toLongLong(&ok);
+        return ok ? n : std::numeric_limits<qint64>::max();
+      }
+    }
+    return 0;
+  }
+
+  // Answers and closes; the HTTP layer no longer reads from this connection.
+  void refuse(int status, const char *reason) {
+    refused = true;
+    timer.stop();
+    // The HTTP layer's handler goes (and this one with it); what still comes is thrown away.
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    connect(socket, &QTcpSocket::readyRead, this, [this] { socket->readAll(); });
+    if (socket->isTransactionStarted())
+      socket->commitTransaction();
+    socket->readAll();
+    const QByteArray body = QByteArray::fromStdString(ordered_json{
+        {"statusCode", QByteArray::number(status).toStdString()},
+        {"error", reason},
+        {"message", reason}}.dump());
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                  "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    // Closed a little later, so that what the peer has already sent is read and the answer
+    // is not lost to a reset.
+    QTimer::singleShot(200, socket, [s = socket] {
+      s->readAll();
+      s->disconnectFromHost();
+    });
+    QTimer::singleShot(2000, socket, [s = socket] { s->abort(); }); // a peer that never reads
+  }
+
+  void expire() {
+    socket->abort();
+    socket->deleteLater(); // also when the HTTP layer has let go of it after a parse error
+  }
+
+  QTcpSocket *socket;
+  QTimer timer;
+  QByteArray head;
+  bool headDone = false;
+  qint64 received = 0;
+  bool refused = false;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The HTTP layer: every request goes to Impl::route, every reply is written out here.
@@ -113,15 +239,17 @@ public:
 
 protected:
   bool handleRequest(const QHttpServerRequest &incoming, QTcpSocket *socket) override {
-    Request request;
-    request.method = incoming.method();
-    request.path = incoming.url().path(QUrl::FullyEncoded).toUtf8();
-    request.query = QUrlQuery(incoming.url().query(QUrl::FullyEncoded));
-    request.body = incoming.body();
-    for (const auto &[name, value] : incoming.headers())
-      request.headers.emplace_back(name.toLower(), value);
-    ++impl->requests;
-    const Reply reply = impl->route(request);
+    Reply reply;
+    // No fault of a handler ends the server (it may run inside the application).
+    try {
+      reply = answer(incoming);
+    } catch (const std::exception &e) {
+      qWarning().noquote() << "quorval-localbackend: a request failed:" << e.what();
+      reply = Reply::json(500, {{"message", "An unexpected error occurred"}});
+    } catch (...) {
+      qWarning().noquote() << "quorval-localbackend: a request failed";
+      reply = Reply::json(500, {{"message", "An unexpected error occurred"}});
+    }
 
     auto responder = makeResponder(incoming, socket);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -131,6 +259,8 @@ protected:
       responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
     responder.writeBody(reply.body);
+    if (ConnectionWatch *watch = ConnectionWatch::of(socket))
+      watch->requestHandled();
     return true;
   }
 
@@ -139,7 +269,42 @@ protected:
   }
 
 private:
+  Reply answer(const QHttpServerRequest &incoming) {
+    ++impl->requests;
+    if (incoming.body().size() > MaxBodyBytes)
+      return Reply::json(413,
+                         {{"statusCode", "413"}, {"error", "Payload Too Large"}, {"message", "Payload Too Large"}});
+    Request request;
+    request.method = incoming.method();
+    request.path = incoming.url().path(QUrl::FullyEncoded).toUtf8();
+    request.query = QUrlQuery(incoming.url().query(QUrl::FullyEncoded));
+    request.body = incoming.body();
+    for (const auto &[name, value] : incoming.headers())
+      request.headers.emplace_back(name.toLower(), value);
+    return impl->route(request);
+  }
+
   LocalBackend::Impl *impl;
+};
+
+// Hands each connection to the HTTP layer with a watch in front of it.
+class WatchedTcpServer : public QTcpServer {
+public:
+  explicit WatchedTcpServer(const int *timeoutMs) : timeoutMs(timeoutMs) {}
+
+protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+      delete socket;
+      return;
+    }
+    new ConnectionWatch(socket, *timeoutMs);
+    addPendingConnection(socket);
+  }
+
+private:
+  const int *timeoutMs; // read for each new connection
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -385,7 +550,7 @@ bool LocalBackend::Impl::loadContent(QString *error) {
       Account account;
       if (entry.is_object()) {
         account.id = textOf(entry, "id");
-        account.email = textOf(entry, "email");
+        account.email = textOf(entry, "email").toLower(); // the auth service keeps addresses in lower case
         account.createdAt = textOf(entry, "created_at");
         if (const auto meta = entry.find("user_metadata"); meta != entry.end() && meta->is_object())
           account.userMetadata = *meta;
@@ -407,6 +572,8 @@ bool LocalBackend::Impl::loadContent(QString *error) {
           ordered_json shaped = shapeRow(profiles, row);
           if (shaped["email"].is_null())
             shaped["email"] = account.email.toStdString();
+          else if (shaped["email"].is_string()) // like the hosted table's rule: lower case only
+            shaped["email"] = QString::fromStdString(shaped["email"].get<std::string>()).toLower().toStdString();
           if (shaped["id"].is_null())
             shaped["id"] = QUuid::createUuidV5(QUuid(QStringLiteral("{6f1c1d2e-5a43-4b0e-9d51-3f3c9a1e8b70}")),
                                                account.id + QString::number(profiles.rows.size()))
@@ -566,7 +733,7 @@ bool LocalBackend::start(const QString &contentDir, const QString &stateDir, qui
   if (!d->loadContent(error) || !d->loadState(error))
     return false;
 
-  auto *tcp = new QTcpServer;
+  auto *tcp = new WatchedTcpServer(&d->requestTimeoutMs);
   if (!tcp->listen(QHostAddress::LocalHost, port)) {
     *error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(tcp->errorString());
     delete tcp;
@@ -603,6 +770,10 @@ void LocalBackend::setAllowedRedirects(const QStringList &redirects) {
 
 void LocalBackend::setAccessTokenLifetime(int seconds) {
   d->accessLifetime = seconds;
+}
+
+void LocalBackend::setRequestTimeout(int ms) {
+  d->requestTimeoutMs = ms;
 }
 
 void LocalBackend::setClockSkewForTesting(qint64 seconds) {

@@ -31,6 +31,9 @@ public:
   void setAllowedRedirects(const QStringList &redirects);
   // Lifetime of access tokens issued from now on (default 3600 s).
   void setAccessTokenLifetime(int seconds);
+  // A connection is closed when a request has not arrived in full within ms of the connection
+  // or of the previous answer (default 10 s), so idle and unfinished connections do not pile up.
+  void setRequestTimeout(int ms);
   // Moves this server's clock by seconds (tests let tokens, codes and signed addresses expire).
   void setClockSkewForTesting(qint64 seconds);
   // Number of requests served so far (tests check that nothing was asked).

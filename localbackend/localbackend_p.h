@@ -45,6 +45,14 @@ struct Request {
   [[nodiscard]] QString queryValue(const QString &key) const; // decoded once
 };
 
+// A request body as JSON: discarded when it is not JSON or nests deeper than MaxBodyDepth.
+ordered_json parseBody(const QByteArray &body);
+
+inline constexpr qsizetype MaxBodyBytes = 1024 * 1024;    // larger bodies are answered 413
+inline constexpr qsizetype MaxHeaderBytes = 64 * 1024;    // a longer request head is answered 431
+inline constexpr int MaxBodyDepth = 32;                   // arrays and objects within each other
+inline constexpr int DefaultRequestTimeoutMs = 10 * 1000; // for a request to arrive in full
+
 // The caller as the Authorization header tells it.
 struct Caller {
   enum class Kind { Anon, User, Malformed, BadSignature, Expired, BadClaims };
@@ -80,6 +88,7 @@ struct LocalBackend::Impl {
   QUrl baseUrl;
   QStringList allowedRedirects{QStringLiteral("quorval://login-callback")};
   int accessLifetime = 3600;
+  int requestTimeoutMs = DefaultRequestTimeoutMs;
   qint64 clockSkew = 0;
   int requests = 0;
 

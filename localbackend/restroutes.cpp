@@ -117,15 +117,16 @@ Reply LocalBackend::Impl::restRead(const Request &request, const QString &tableN
     filters.emplace_back(key.toStdString(), value.mid(3).toStdString());
   }
 
-  // Row-level security of the hosted project.
-  const QString email = caller.isUser() ? caller.text("email") : QString();
+  // Row-level security of the hosted project: rows are kept in lower case, like the auth
+  // service's addresses, and compared exactly.
+  const QString email = caller.isUser() ? caller.text("email").toLower() : QString();
   std::vector<const ordered_json *> rows;
   for (const ordered_json &row : table.rows) {
     if (!caller.isUser())
       continue; // the anonymous role reads nothing
     if (tableName == QLatin1String("pyqs_user")) {
       const auto own = cellText(row["email"]);
-      if (!own || QString::fromStdString(*own).compare(email, Qt::CaseInsensitive) != 0)
+      if (!own || QString::fromStdString(*own) != email)
         continue;
     }
     bool keep = true;
@@ -147,7 +148,7 @@ Reply LocalBackend::Impl::restRead(const Request &request, const QString &tableN
     });
 
   ordered_json result = ordered_json::array();
-  for (qsizetype i = offset; i < static_cast<qsizetype>(rows.size()) && (limit < 0 || i < offset + limit); ++i) {
+  for (qsizetype i = offset; i < static_cast<qsizetype>(rows.size()) && (limit < 0 || i - offset < limit); ++i) {
     ordered_json projected = ordered_json::object();
     for (const std::string &column : columns)
       projected[column] = (*rows[i])[column];

@@ -12,6 +12,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace quorval::local {
 
@@ -70,6 +73,45 @@ std::optional<Reply> refusedToken(const Caller &caller) {
   return std::nullopt;
 }
 
+// The storage functions take int limits, offsets and lifetimes.
+constexpr qint64 MaxStorageInt = std::numeric_limits<qint32>::max();
+
+// A whole number in [low, MaxStorageInt] (1e3 counts; 1.5, 1e300 and texts do not).
+std::optional<qint64> storageInt(const ordered_json &value, qint64 low) {
+  qint64 n = 0;
+  if (value.is_number_unsigned()) {
+    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(MaxStorageInt))
+      return std::nullopt;
+    n = value.get<qint64>();
+  } else if (value.is_number_integer()) {
+    n = value.get<qint64>();
+  } else if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (!(d >= static_cast<double>(low) && d <= static_cast<double>(MaxStorageInt)) || d != std::floor(d))
+      return std::nullopt;
+    n = static_cast<qint64>(d);
+  } else {
+    return std::nullopt;
+  }
+  if (n < low || n > MaxStorageInt)
+    return std::nullopt;
+  return n;
+}
+
+// A text field of a request body: absent reads as fallback, another type (null too) is refused.
+std::optional<Reply> readText(const ordered_json &object, const char *key, const char *path, std::string fallback,
+                              std::string *out) {
+  const auto it = object.find(key);
+  if (it == object.end()) {
+    *out = std::move(fallback);
+    return std::nullopt;
+  }
+  if (!it->is_string())
+    return storageError("400", "InvalidRequest", QStringLiteral("body/%1 must be string").arg(QLatin1String(path)));
+  *out = it->get<std::string>();
+  return std::nullopt;
+}
+
 struct Entry {
   QString name;
   bool folder = false;
@@ -101,39 +143,47 @@ Reply LocalBackend::Impl::listObjects(const Request &request, const QString &buc
   if (auto refused = refusedToken(caller))
     return *refused;
 
-  const ordered_json body = ordered_json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
+  const ordered_json body = parseBody(request.body);
   if (body.is_discarded() || !body.is_object())
     return storageError("400", "InvalidRequest", QStringLiteral("body must be a JSON object"));
-  const auto prefixIt = body.find("prefix");
-  if (prefixIt != body.end() && !prefixIt->is_string())
-    return storageError("400", "InvalidRequest", QStringLiteral("body/prefix must be string"));
+  std::string prefixText;
+  if (auto refused = readText(body, "prefix", "prefix", {}, &prefixText))
+    return *refused;
   const auto intField = [&body](const char *key, qint64 fallback, qint64 *out) {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null()) {
       *out = fallback;
       return true;
     }
-    if (!it->is_number_integer() || it->get<qint64>() < 0)
-      return false;
-    *out = it->get<qint64>();
-    return true;
+    const auto n = storageInt(*it, 0);
+    *out = n.value_or(0);
+    return n.has_value();
   };
   qint64 limit = 100;
   qint64 offset = 0;
   if (!intField("limit", 100, &limit) || !intField("offset", 0, &offset))
-    return storageError("400", "InvalidRequest", QStringLiteral("limit and offset must be non-negative integers"));
+    return storageError("400", "InvalidRequest",
+                        QStringLiteral("limit and offset must be whole numbers from 0 to %1").arg(MaxStorageInt));
   std::string column = "name";
-  bool descending = false;
-  if (const auto sort = body.find("sortBy"); sort != body.end() && sort->is_object()) {
-    column = sort->value("column", std::string("name"));
-    descending = sort->value("order", std::string("asc")) == "desc";
+  std::string order = "asc";
+  if (const auto sort = body.find("sortBy"); sort != body.end() && !sort->is_null()) {
+    if (!sort->is_object())
+      return storageError("400", "InvalidRequest", QStringLiteral("body/sortBy must be object"));
+    if (auto refused = readText(*sort, "column", "sortBy/column", "name", &column))
+      return *refused;
+    if (auto refused = readText(*sort, "order", "sortBy/order", "asc", &order))
+      return *refused;
   }
+  const bool descending = order == "desc";
   if (column != "name" && column != "created_at" && column != "updated_at" && column != "last_accessed_at")
     return storageError("400", "InvalidRequest", QStringLiteral("sortBy/column is not a sortable column"));
-  const QString search = QString::fromStdString(body.value("search", std::string()));
+  std::string searchText;
+  if (auto refused = readText(body, "search", "search", {}, &searchText))
+    return *refused;
+  const QString search = QString::fromStdString(searchText);
 
   // The folder named by the prefix, checked like any object path.
-  QString prefix = prefixIt != body.end() ? QString::fromStdString(prefixIt->get<std::string>()) : QString();
+  QString prefix = QString::fromStdString(prefixText);
   while (prefix.endsWith(QLatin1Char('/')))
     prefix.chop(1);
   QStringList segments;
@@ -184,7 +234,7 @@ Reply LocalBackend::Impl::listObjects(const Request &request, const QString &buc
 
   ordered_json result = ordered_json::array();
   const QString folderPath = segments.join(QLatin1Char('/'));
-  for (qint64 i = offset; i < static_cast<qint64>(entries.size()) && i < offset + limit; ++i) {
+  for (qint64 i = offset; i < static_cast<qint64>(entries.size()) && i - offset < limit; ++i) {
     const Entry &e = entries[i];
     if (e.folder) {
       result.push_back({{"name", e.name.toStdString()},
@@ -230,10 +280,12 @@ Reply LocalBackend::Impl::signObject(const Request &request, const QString &buck
   if (!segments)
     return invalidKey(QString::fromUtf8(encodedPath.toByteArray()));
 
-  const ordered_json body = ordered_json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-  const auto expiresIn = body.is_object() ? body.find("expiresIn") : body.end();
-  if (!body.is_object() || expiresIn == body.end() || !expiresIn->is_number() || expiresIn->get<double>() < 1)
-    return storageError("400", "InvalidRequest", QStringLiteral("body/expiresIn must be >= 1"));
+  const ordered_json body = parseBody(request.body);
+  const auto given = body.is_object() ? body.find("expiresIn") : body.end();
+  const auto expiresIn = given != body.end() ? storageInt(*given, 1) : std::nullopt;
+  if (!expiresIn)
+    return storageError("400", "InvalidRequest",
+                        QStringLiteral("body/expiresIn must be a whole number from 1 to %1").arg(MaxStorageInt));
 
   // Objects of the private bucket are visible to signed-in users only.
   const auto file = caller.isUser() ? resolveInside(bucketRoot(bucket), *segments) : std::nullopt;
@@ -244,8 +296,7 @@ Reply LocalBackend::Impl::signObject(const Request &request, const QString &buck
   const QString url = bucket + QLatin1Char('/') + objectPath;
   // Counted from the next whole second, so the address lives at least the time asked for.
   const qint64 issued = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000 + clockSkew;
-  const QString token =
-      jwt::sign({{"url", url.toStdString()}, {"iat", issued}, {"exp", issued + expiresIn->get<qint64>()}}, secret);
+  const QString token = jwt::sign({{"url", url.toStdString()}, {"iat", issued}, {"exp", issued + *expiresIn}}, secret);
   return Reply::json(
       200, {{"signedURL", (QStringLiteral("/object/sign/") + url + QStringLiteral("?token=") + token).toStdString()}});
 }

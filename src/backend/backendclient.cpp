@@ -35,12 +35,11 @@ QString base64Url(const QByteArray &bytes) {
 }
 
 std::optional<ordered_json> parseJson(const QByteArray &body) {
-  try {
-    return ordered_json::parse(body.constBegin(), body.constEnd());
-  } catch (const std::exception &) {
-    return std::nullopt;
-  }
+  return parseBoundedJson(body);
 }
+
+const QString RemovalFailed =
+    QStringLiteral("Your sign-in could not be removed from the system keyring; it may come back at the next start.");
 
 // Values of a callback link: its query, and the fragment as a query (some services answer there).
 QUrlQuery linkParameters(const QUrl &link) {
@@ -108,8 +107,14 @@ void BackendClient::initialize(std::function<void()> done, int startWaitMs) {
     if (!*started)
       start();
   });
-  const quint64 generationAtStart = sessionChanges;
-  credentials->read(storageKey(), [this, start, started, generationAtStart](std::optional<QString> stored) {
+  const quint64 startedUnder = generation;
+  credentials->read(storageKey(), [this, start, started, startedUnder](std::optional<QString> stored) {
+    if (startedUnder != generation) {
+      // A sign-in or sign-out came first: the stored session is out of date.
+      if (!*started)
+        start();
+      return;
+    }
     std::optional<Session> restored;
     if (stored) {
       if (const auto json = parseJson(stored->toUtf8()))
@@ -121,9 +126,8 @@ void BackendClient::initialize(std::function<void()> done, int startWaitMs) {
       current = restored;
       start();
     } else {
-      // The window is up without it: the stored session arrives as a sign-in, unless a sign-in
-      // or a sign-out has happened meanwhile.
-      if (!restored || sessionChanges != generationAtStart)
+      // The window is up without it: the stored session arrives as a sign-in.
+      if (!restored)
         return;
       setSession(restored, AuthChange::SignedIn);
     }
@@ -139,20 +143,46 @@ QMetaObject::Connection BackendClient::subscribe(QObject *context, std::function
 }
 
 void BackendClient::setSession(std::optional<Session> s, AuthChange change) {
-  ++sessionChanges;
   current = std::move(s);
+  if (change == AuthChange::SignedIn || change == AuthChange::SignedOut)
+    beginGeneration();
   latest = AuthEvent{change, current};
   persistSession();
   Q_EMIT authStateChanged(latest);
 }
 
+void BackendClient::beginGeneration() {
+  ++generation;
+  // A refresh still on its way belongs to the old session: whoever waits for it goes on now.
+  refreshing = false;
+  auto waiters = std::exchange(refreshWaiters, {});
+  for (auto &w : waiters)
+    w(false);
+}
+
 void BackendClient::persistSession() {
   if (!credentials)
     return;
-  if (current)
+  if (current) {
     credentials->write(storageKey(), QString::fromStdString(current->toJson().dump()));
-  else
-    credentials->remove(storageKey());
+    return;
+  }
+  QPointer<BackendClient> self(this);
+  credentials->remove(storageKey(), [self](bool removed) {
+    if (self)
+      self->reportRemoval(removed);
+  });
+}
+
+void BackendClient::reportRemoval(bool removed) {
+  if (!removed)
+    Q_EMIT notice(RemovalFailed);
+}
+
+bool BackendClient::refusesRefreshToken(int status) {
+  // 408 and 429 ask to come back later; 5xx is a fault of the service. Neither says anything
+  // about the token.
+  return status >= 400 && status < 500 && status != 408 && status != 429;
 }
 
 void BackendClient::refreshSession(std::function<void(bool ok)> done) {
@@ -168,24 +198,31 @@ void BackendClient::refreshSession(std::function<void(bool ok)> done) {
   refreshing = true;
   const ordered_json body{{"refresh_token", current->refreshToken.toStdString()}};
   QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), config.anonKey);
-  const QString usedToken = current->refreshToken;
-  sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this, usedToken](const Reply &reply) {
+  const quint64 sentUnder = generation;
+  sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this, sentUnder](const Reply &reply) {
+    std::optional<Session> renewed;
+    if (reply.status == 200)
+      if (const auto json = parseJson(reply.body))
+        renewed = Session::fromJson(*json, now());
+    if (sentUnder != generation) {
+      // Signed out or replaced while this was on its way: it changes nothing here, and the
+      // session it renewed, which no one holds now, is ended on the service.
+      if (renewed)
+        sendLogout(renewed->accessToken);
+      return;
+    }
     refreshing = false;
-    bool ok = false;
-    if (reply.status == 200) {
-      if (const auto json = parseJson(reply.body)) {
-        if (auto s = Session::fromJson(*json, now())) {
-          ok = true;
-          setSession(std::move(s), AuthChange::TokenRefreshed);
-        }
-      }
-    } else if (reply.status >= 400 && reply.status < 500 && current && current->refreshToken == usedToken) {
+    auto waiters = std::exchange(refreshWaiters, {});
+    const bool ok = renewed.has_value();
+    if (renewed) {
+      setSession(std::move(renewed), AuthChange::TokenRefreshed);
+    } else if (refusesRefreshToken(reply.status)) {
       // The service refused the refresh token: this sign-in is over.
       qWarning().noquote() << "quorval: the sign-in has ended:" << errorText(reply);
       setSession(std::nullopt, AuthChange::SignedOut);
     }
-    // A transport failure or a server fault keeps the session; the next request tries again.
-    auto waiters = std::exchange(refreshWaiters, {});
+    // Anything else (no answer, a busy or failing service, an unreadable answer) keeps the
+    // session; the next request tries again.
     for (auto &w : waiters)
       w(ok);
   });
@@ -292,13 +329,20 @@ void BackendClient::handleCallbackLink(const QUrl &link) {
     }
     const ordered_json body{{"auth_code", code.toStdString()}, {"code_verifier", verifier->toStdString()}};
     QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/token?grant_type=pkce"), config.anonKey);
-    sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this](const Reply &reply) {
-      if (credentials)
-        credentials->remove(QLatin1String(VerifierKey));
+    const quint64 sentUnder = generation;
+    sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this, sentUnder](const Reply &reply) {
       std::optional<Session> s;
       if (reply.status == 200)
         if (const auto json = parseJson(reply.body))
           s = Session::fromJson(*json, now());
+      if (sentUnder != generation) {
+        // A sign-out or another sign-in came first: this one is void.
+        if (s)
+          sendLogout(s->accessToken);
+        return;
+      }
+      if (credentials)
+        credentials->remove(QLatin1String(VerifierKey));
       if (!s) {
         Q_EMIT authError(errorText(reply));
         return;
@@ -309,17 +353,14 @@ void BackendClient::handleCallbackLink(const QUrl &link) {
 }
 
 void BackendClient::signOut(QObject *context, std::function<void()> done) {
-  const QString token = current ? current->accessToken : QString();
-  ++sessionChanges;
-  current.reset();
+  const std::optional<Session> ended = std::exchange(current, std::nullopt);
   latest = AuthEvent{AuthChange::SignedOut, std::nullopt};
+  beginGeneration();
   const ContextGuard guard(context);
-  auto afterLocal = [this, token, guard, done]() {
+  auto afterLocal = [this, ended, guard, done]() {
     Q_EMIT authStateChanged(latest);
-    if (!token.isEmpty()) {
-      QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/logout?scope=local"), token);
-      sendRaw("POST", request, QByteArray(), nullptr, [](const Reply &) {});
-    }
+    if (ended)
+      endServerSession(*ended);
     if (done && guard.alive())
       done();
   };
@@ -328,14 +369,37 @@ void BackendClient::signOut(QObject *context, std::function<void()> done) {
     return;
   }
   QPointer<BackendClient> self(this);
-  credentials->remove(storageKey(), [self, afterLocal](bool) {
+  credentials->remove(storageKey(), [self, afterLocal](bool removed) {
     if (!self || !self->credentials)
       return;
+    self->reportRemoval(removed);
     self->credentials->remove(QLatin1String(VerifierKey), [self, afterLocal](bool) {
       if (self)
         afterLocal();
     });
   });
+}
+
+void BackendClient::endServerSession(const Session &ended) {
+  if (!ended.isExpired(now())) {
+    sendLogout(ended.accessToken);
+    return;
+  }
+  // The service refuses a logout with an expired token: refresh first, for this logout only.
+  const ordered_json body{{"refresh_token", ended.refreshToken.toStdString()}};
+  QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/token?grant_type=refresh_token"), config.anonKey);
+  sendRaw("POST", request, QByteArray::fromStdString(body.dump()), nullptr, [this](const Reply &reply) {
+    if (reply.status != 200)
+      return; // the refresh token is spent or refused: the service holds no live session for it
+    if (const auto json = parseJson(reply.body))
+      if (const auto renewed = Session::fromJson(*json, now()))
+        sendLogout(renewed->accessToken);
+  });
+}
+
+void BackendClient::sendLogout(const QString &accessToken) {
+  QNetworkRequest request = makeRequest(QStringLiteral("/auth/v1/logout?scope=local"), accessToken);
+  sendRaw("POST", request, QByteArray(), nullptr, [](const Reply &) {});
 }
 
 // ---------------------------------------------------------------- requests
@@ -372,12 +436,16 @@ void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, con
   const ContextGuard guard(context);
   auto tooLarge = std::make_shared<bool>(false);
   if (maxBytes > 0) {
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64 total) {
-      if (received > maxBytes || total > maxBytes) {
-        *tooLarge = true;
-        reply->abort();
-      }
-    });
+    // Checked as each piece arrives (progress signals come too seldom to bound anything).
+    const auto check = [reply, maxBytes, tooLarge]() {
+      const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (*tooLarge || (reply->bytesAvailable() <= maxBytes && declared.toLongLong() <= maxBytes))
+        return;
+      *tooLarge = true;
+      reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+    connect(reply, &QNetworkReply::readyRead, reply, check);
   }
   connect(reply, &QNetworkReply::finished, this, [reply, guard, handler, tooLarge, maxBytes]() {
     reply->deleteLater();
@@ -385,12 +453,14 @@ void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, con
       return;
     Reply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.body = reply->readAll();
     if (*tooLarge) {
       r.status = 0;
-      r.body.clear();
-      r.error = QStringLiteral("The download is larger than %1 MiB.").arg(maxBytes / (1024 * 1024));
-    } else if (r.status == 0) {
+      r.tooLarge = true;
+      r.error = QStringLiteral("The answer of the service is larger than %1 MiB.").arg(maxBytes / (1024 * 1024));
+    } else {
+      r.body = reply->readAll();
+    }
+    if (!r.tooLarge && r.status == 0) {
       r.error = reply->error() == QNetworkReply::OperationCanceledError
                     ? QStringLiteral("The server did not answer in time.")
                     : reply->errorString();
@@ -440,8 +510,10 @@ void BackendClient::readProfile(const QString &email, QObject *context,
     }
     if (json->empty())
       done(std::optional<ordered_json>());
-    else if (json->size() == 1)
+    else if (json->size() == 1 && json->at(0).is_object())
       done(std::optional<ordered_json>(json->at(0)));
+    else if (json->size() == 1)
+      done(R::failure(QStringLiteral("Unexpected answer from the service.")));
     else
       done(R::failure(QStringLiteral("JSON object requested, multiple (or no) rows returned")));
   });
@@ -474,8 +546,11 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
   }
   const ordered_json body{{"expiresIn", expiresIn}};
   const QString storageBase = config.baseUrl.toString(QUrl::FullyEncoded) + QStringLiteral("/storage/v1");
-  send("POST", QStringLiteral("/storage/v1/object/sign/papers/") + encoded.join(QLatin1Char('/')),
-       QByteArray::fromStdString(body.dump()), context, [done, storageBase](const Reply &r) {
+  const QString signPath = QStringLiteral("/object/sign/papers/");
+  const QString encodedPath = signPath + encoded.join(QLatin1Char('/'));
+  const QString plainPath = signPath + objectPath;
+  send("POST", QStringLiteral("/storage/v1") + encodedPath, QByteArray::fromStdString(body.dump()), context,
+       [done, storageBase, encodedPath, plainPath](const Reply &r) {
          const auto json = r.status == 200 ? parseJson(r.body) : std::nullopt;
          if (!json) {
            done(Result<QString>::failure(errorText(r)));
@@ -486,7 +561,15 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
            done(Result<QString>::failure(QStringLiteral("The storage service returned no signed address.")));
            return;
          }
-         done(storageBase + QString::fromStdString(it->get<std::string>()));
+         // The service names the object with its plain path, where "#", "?" or "%" would change
+         // the address: the path is put back in its encoded form before the token's query.
+         const QString given = QString::fromStdString(it->get<std::string>());
+         for (const QString &path : {encodedPath, plainPath})
+           if (given.startsWith(path + QLatin1Char('?'))) {
+             done(storageBase + encodedPath + given.mid(path.size()));
+             return;
+           }
+         done(storageBase + given);
        });
 }
 
@@ -495,8 +578,10 @@ void BackendClient::download(const QUrl &url, QObject *context, std::function<vo
   request.setTransferTimeout(TransferTimeoutMs);
   sendRaw(
       "GET", request, {}, context,
-      [done](const Reply &r) {
-        done(Download{r.status, r.body, r.error});
+      [done, maxBytes](const Reply &r) {
+        done(Download{r.status, r.body,
+                      r.tooLarge ? QStringLiteral("The download is larger than %1 MiB.").arg(maxBytes / (1024 * 1024))
+                                 : r.error});
       },
       maxBytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backendsettings.h"
+#include "boundedjson.h"
 #include "session.h"
 
 #include <QByteArray>
@@ -87,7 +88,8 @@ public:
   [[nodiscard]] static bool isCallbackAddress(const QUrl &link);
 
   // Drops the session, its persisted copy and the verifier, emits the signed-out event,
-  // then tells the service (its failure changes nothing here).
+  // then tells the service (its failure changes nothing here). Replies still on their way for
+  // the dropped session (a refresh, a sign-in) change nothing once this is called.
   void signOut(QObject *context = nullptr, std::function<void()> done = {});
 
   // app_settings rows (setting_key, setting_value).
@@ -127,6 +129,7 @@ private:
     int status = 0;
     QByteArray body;
     QString error; // transport error, empty when a status arrived
+    bool tooLarge = false;
   };
   using ReplyHandler = std::function<void(const Reply &)>;
 
@@ -136,11 +139,20 @@ private:
   void send(const QByteArray &verb, const QString &path, const QByteArray &body, QObject *context,
             ReplyHandler handler);
   void sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
-               ReplyHandler handler, qint64 maxBytes = -1);
+               ReplyHandler handler, qint64 maxBytes = MaxReplyBytes);
   void withFreshToken(std::function<void(QString bearer)> next);
   void refreshSession(std::function<void(bool ok)> done);
+  // Whether a refresh answered with status means the refresh token itself was refused.
+  static bool refusesRefreshToken(int status);
   void setSession(std::optional<Session> s, AuthChange change);
+  // A sign-in or sign-out: replies sent before it no longer apply.
+  void beginGeneration();
   void persistSession();
+  void reportRemoval(bool removed);
+  // Ends a session on the service that this client no longer holds (refreshing it first when its
+  // access token has run out).
+  void endServerSession(const Session &ended);
+  void sendLogout(const QString &accessToken);
   static QString errorText(const Reply &reply);
   // The JSON array of a 200 answer, else the error.
   static Result<nlohmann::ordered_json> arrayResult(const Reply &reply);
@@ -151,8 +163,8 @@ private:
   std::optional<Session> current;
   AuthEvent latest;
   qint64 skew = 0;
+  quint64 generation = 0; // counts sign-ins and sign-outs
   bool refreshing = false;
-  quint64 sessionChanges = 0; // every sign-in, refresh and sign-out counts
   std::vector<std::function<void(bool)>> refreshWaiters;
 };
 

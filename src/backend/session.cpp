@@ -1,5 +1,9 @@
 #include "session.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace quorval {
 
 using nlohmann::ordered_json;
@@ -8,6 +12,25 @@ namespace {
 QString text(const ordered_json &j, const char *key) {
   const auto it = j.find(key);
   return (it != j.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// A JSON number as whole seconds, held within [low, high]; nothing when it is not a number.
+std::optional<qint64> clampedSeconds(const ordered_json &j, const char *key, qint64 low, qint64 high) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number())
+    return std::nullopt;
+  if (it->is_number_unsigned())
+    return it->get<std::uint64_t>() > static_cast<std::uint64_t>(high) ? high : std::max(low, it->get<qint64>());
+  if (it->is_number_integer())
+    return std::clamp(it->get<qint64>(), low, high);
+  const double d = it->get<double>();
+  if (std::isnan(d))
+    return std::nullopt;
+  if (d <= static_cast<double>(low))
+    return low;
+  if (d >= static_cast<double>(high))
+    return high;
+  return static_cast<qint64>(d);
 }
 } // namespace
 
@@ -42,12 +65,12 @@ std::optional<Session> Session::fromJson(const ordered_json &j, qint64 nowSecs) 
   const QString type = text(j, "token_type");
   if (!type.isEmpty())
     s.tokenType = type;
-  const auto at = j.find("expires_at");
-  const auto in = j.find("expires_in");
-  if (at != j.end() && at->is_number())
-    s.expiresAt = at->get<qint64>();
-  else if (in != j.end() && in->is_number())
-    s.expiresAt = nowSecs + in->get<qint64>();
+  // A lifetime beyond what the service can grant is cut to that, so no sum overflows.
+  const qint64 latest = nowSecs + MaxLifetimeSecs;
+  if (const auto at = clampedSeconds(j, "expires_at", 0, latest))
+    s.expiresAt = *at;
+  else if (const auto in = clampedSeconds(j, "expires_in", 0, MaxLifetimeSecs))
+    s.expiresAt = nowSecs + *in;
   const auto user = j.find("user");
   if (user != j.end())
     s.user = User::fromJson(*user);

@@ -28,10 +28,14 @@ struct Session {
   qint64 expiresAt = 0; // seconds since the epoch
   User user;
 
+  // The longest access-token lifetime the auth service can be set to (one week).
+  static constexpr qint64 MaxLifetimeSecs = 7 * 24 * 3600;
+
   [[nodiscard]] bool isExpired(qint64 nowSecs, qint64 marginSecs = 10) const {
     return expiresAt <= nowSecs + marginSecs;
   }
-  // The token response of the auth service, or the persisted form (same shape).
+  // The token response of the auth service, or the persisted form (same shape). An expiry
+  // later than MaxLifetimeSecs from nowSecs is taken as that.
   [[nodiscard]] static std::optional<Session> fromJson(const nlohmann::ordered_json &j, qint64 nowSecs);
   [[nodiscard]] nlohmann::ordered_json toJson() const;
 };

@@ -35,7 +35,7 @@ void CredentialStore::fallBackToMemory(const QString &reason) {
 }
 
 void CredentialStore::read(const QString &key, ReadCallback done) {
-  if (memoryOnly) {
+  if (isMemoryOnly()) {
     const auto it = memory.constFind(key);
     done(it == memory.constEnd() ? std::nullopt : std::optional<QString>(*it));
     return;
@@ -58,7 +58,7 @@ void CredentialStore::read(const QString &key, ReadCallback done) {
       done(it == memory.constEnd() ? std::nullopt : std::optional<QString>(*it));
     }
   });
-  QTimer::singleShot(TimeoutMs, this, [this, once, done]() {
+  QTimer::singleShot(timeoutMs, this, [this, once, done]() {
     if (once->done)
       return;
     once->done = true;
@@ -69,7 +69,7 @@ void CredentialStore::read(const QString &key, ReadCallback done) {
 }
 
 void CredentialStore::write(const QString &key, const QString &value, DoneCallback done) {
-  if (memoryOnly) {
+  if (isMemoryOnly()) {
     memory.insert(key, value);
     if (done)
       done(true);
@@ -91,7 +91,7 @@ void CredentialStore::write(const QString &key, const QString &value, DoneCallba
     if (done)
       done(true);
   });
-  QTimer::singleShot(TimeoutMs, this, [this, key, value, once, done]() {
+  QTimer::singleShot(timeoutMs, this, [this, key, value, once, done]() {
     if (once->done)
       return;
     once->done = true;
@@ -105,26 +105,36 @@ void CredentialStore::write(const QString &key, const QString &value, DoneCallba
 
 void CredentialStore::remove(const QString &key, DoneCallback done) {
   memory.remove(key);
-  if (memoryOnly) {
+  if (forcedMemoryOnly) {
     if (done)
       done(true);
     return;
   }
+  // Even after a failure has sent reads and writes to memory, the system store may still hold
+  // what an earlier run (or this one, before the failure) kept there.
   auto *job = new QKeychain::DeletePasswordJob(serviceName); // not parented: a running job must finish before it goes
   job->setKey(key);
   job->setAutoDelete(true);
   auto once = std::make_shared<Once>();
-  connect(job, &QKeychain::Job::finished, this, [job, done, once](QKeychain::Job *) {
+  const auto failed = [key](const QString &reason) {
+    std::fprintf(stderr, "quorval: could not remove \"%s\" from the credential store (%s)\n", qPrintable(key),
+                 qPrintable(reason));
+  };
+  connect(job, &QKeychain::Job::finished, this, [job, done, once, failed](QKeychain::Job *) {
     if (once->done)
       return;
     once->done = true;
+    const bool ok = !isBackendFailure(job->error());
+    if (!ok)
+      failed(job->errorString());
     if (done)
-      done(!isBackendFailure(job->error()));
+      done(ok);
   });
-  QTimer::singleShot(TimeoutMs, this, [once, done]() {
+  QTimer::singleShot(timeoutMs, this, [once, done, failed]() {
     if (once->done)
       return;
     once->done = true;
+    failed(QStringLiteral("the credential store did not answer"));
     if (done)
       done(false);
   });

@@ -117,6 +117,31 @@ class TestLocalBackend : public QObject {
     return a;
   }
 
+  // Writes request as it is and collects what comes back until the server closes the connection.
+  static QByteArray untilClosed(LocalBackend &target, const QByteArray &request, int ms = 10000) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, target.port());
+    if (!socket.waitForConnected(5000))
+      qFatal("cannot connect");
+    socket.write(request);
+    QByteArray received;
+    if (!QTest::qWaitFor(
+            [&] {
+              received += socket.readAll();
+              return socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            ms))
+      qWarning("the server kept the connection open");
+    return received + socket.readAll();
+  }
+
+  // The service still answers an ordinary request.
+  void stillServes(LocalBackend &target) {
+    const Answer a = call(target, "GET", "/rest/v1/app_settings", {}, {}, {}, true);
+    QCOMPARE(a.status, 200);
+    QVERIFY(a.json().is_array());
+  }
+
   QString authorizePath(const QString &challenge, const QString &redirect = Redirect,
                         const QString &method = QStringLiteral("s256")) {
     QUrlQuery q;
@@ -482,6 +507,175 @@ private Q_SLOTS:
     QCOMPARE(call("POST", "/storage/v1/object/sign/papers/" + freePaper(), R"({"expiresIn":10})", server.anonKey())
                  .json()["error"],
              "not_found");
+  }
+
+  // Bodies with fields of the wrong type or out of range are refused in the service's words; the
+  // server goes on serving.
+  void hostileBodies_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("field"); // the key the answer names, "" for any error shape
+    const QString pkce = "/auth/v1/token?grant_type=pkce";
+    const QString refresh = "/auth/v1/token?grant_type=refresh_token";
+    const QString list = "/storage/v1/object/list/papers";
+    const QString sign = "/storage/v1/object/sign/papers/free/1_12-05-2024_office_assistant_mock.json";
+    QTest::newRow("auth_code a number") << pkce << QByteArray(R"({"auth_code":1,"code_verifier":"v"})") << "msg";
+    QTest::newRow("auth_code null") << pkce << QByteArray(R"({"auth_code":null,"code_verifier":"v"})") << "msg";
+    QTest::newRow("code_verifier a number") << pkce << QByteArray(R"({"auth_code":"c","code_verifier":5})") << "msg";
+    QTest::newRow("auth_code an object") << pkce << QByteArray(R"({"auth_code":{},"code_verifier":"v"})") << "msg";
+    QTest::newRow("refresh_token an array") << refresh << QByteArray(R"({"refresh_token":["t"]})") << "msg";
+    QTest::newRow("token body nested deep") << pkce << QByteArray(100000, '[') + QByteArray(100000, ']') << "msg";
+    QTest::newRow("search a number") << list << QByteArray(R"({"prefix":"free","search":1})") << "message";
+    QTest::newRow("search null") << list << QByteArray(R"({"prefix":"free","search":null})") << "message";
+    QTest::newRow("sortBy column a number") << list << QByteArray(R"({"sortBy":{"column":1}})") << "message";
+    QTest::newRow("sortBy order an array") << list << QByteArray(R"({"sortBy":{"order":[]}})") << "message";
+    QTest::newRow("sortBy a text") << list << QByteArray(R"({"sortBy":"name"})") << "message";
+    QTest::newRow("limit and offset 2^63-1")
+        << list << QByteArray(R"({"prefix":"free","limit":9223372036854775807,"offset":9223372036854775807})")
+        << "message";
+    QTest::newRow("offset 2^64-1") << list << QByteArray(R"({"prefix":"free","offset":18446744073709551615})")
+                                   << "message";
+    QTest::newRow("limit 1e300") << list << QByteArray(R"({"prefix":"free","limit":1e300})") << "message";
+    QTest::newRow("limit negative") << list << QByteArray(R"({"prefix":"free","limit":-1})") << "message";
+    QTest::newRow("limit a fraction") << list << QByteArray(R"({"prefix":"free","limit":1.5})") << "message";
+    QTest::newRow("list body nested deep") << list << QByteArray(5000, '{') << "message";
+    QTest::newRow("expiresIn 2^63-1") << sign << QByteArray(R"({"expiresIn":9223372036854775807})") << "message";
+    QTest::newRow("expiresIn 1e300") << sign << QByteArray(R"({"expiresIn":1e300})") << "message";
+    QTest::newRow("expiresIn 2^31") << sign << QByteArray(R"({"expiresIn":2147483648})") << "message";
+    QTest::newRow("expiresIn a text") << sign << QByteArray(R"({"expiresIn":"60"})") << "message";
+    QTest::newRow("expiresIn 0") << sign << QByteArray(R"({"expiresIn":0})") << "message";
+  }
+  void hostileBodies() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, field);
+    const QString access = accessOf(signIn(server.accounts().first()));
+    for (const QString &bearer : {QString(), access}) {
+      const Answer a = call("POST", path, body, bearer);
+      QCOMPARE(a.status, 400);
+      QVERIFY2(a.json().is_object() && a.json().value(field.toStdString(), "") != "", a.body.constData());
+      stillServes(server);
+    }
+  }
+
+  // The largest lifetime a signed address may ask for still gives an address that works.
+  void longestSignedAddressLives() {
+    const QString access = accessOf(signIn(server.accounts().first()));
+    const Answer a =
+        call("POST", "/storage/v1/object/sign/papers/" + freePaper(), R"({"expiresIn":2147483647})", access);
+    QCOMPARE(a.status, 200);
+    const QString address = "/storage/v1" + QString::fromStdString(a.json().value("signedURL", ""));
+    server.setClockSkewForTesting(10LL * 365 * 24 * 3600);
+    QCOMPARE(call(server, "GET", address, {}, {}, {}, false).status, 200);
+  }
+
+  // Windows near the 64-bit limit give the rows they name, not a wrapped-around count.
+  void restWindowsNearTheLimit_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("skipped"); // rows before the window; -1: none in it
+    QTest::newRow("limit 2^63-1") << "limit=9223372036854775807" << 0;
+    QTest::newRow("offset 1, limit 2^63-1") << "offset=1&limit=9223372036854775807" << 1;
+    QTest::newRow("both 2^63-1") << "offset=9223372036854775807&limit=9223372036854775807" << -1;
+  }
+  void restWindowsNearTheLimit() {
+    QFETCH(QString, window);
+    QFETCH(int, skipped);
+    const QString access = accessOf(signIn(server.accounts().first()));
+    const ordered_json all = call("GET", "/rest/v1/app_settings?select=setting_key", {}, access).json();
+    QVERIFY(all.size() >= 2);
+    const Answer a = call("GET", "/rest/v1/app_settings?select=setting_key&" + window, {}, access);
+    QCOMPARE(a.status, 200);
+    ordered_json expected = ordered_json::array();
+    if (skipped >= 0)
+      for (std::size_t i = std::size_t(skipped); i < all.size(); ++i)
+        expected.push_back(all[i]);
+    QCOMPARE(a.json(), expected);
+    QCOMPARE(call("GET", "/rest/v1/app_settings?limit=99999999999999999999", {}, access).status, 400);
+  }
+
+  // Connections that never finish a request, or stay idle, are closed; the server goes on serving.
+  void unfinishedAndIdleConnectionsAreClosed() {
+    QTemporaryDir otherState;
+    LocalBackend other;
+    QVERIFY(other.start(LocalBackend::defaultContentDir(), otherState.path()));
+    other.setRequestTimeout(500);
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 50; ++i) {
+      auto socket = std::make_unique<QTcpSocket>();
+      socket->connectToHost(QHostAddress::LocalHost, other.port());
+      QVERIFY(socket->waitForConnected(5000));
+      socket->write(i % 2 ? QByteArray("GET /rest/v1/app_settings HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+                          : QByteArray("POST /auth/v1/token?grant_type=pkce HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                       "Content-Length: 100\r\n\r\n{\"auth_code\":"));
+      slow.push_back(std::move(socket));
+    }
+    // One that finished a request and then stays open.
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, other.port());
+    QVERIFY(idle.waitForConnected(5000));
+    idle.write("GET /rest/v1/app_settings HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + other.anonKey().toUtf8() +
+               "\r\n\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return idle.bytesAvailable() > 0; }, 5000));
+    QVERIFY(idle.readAll().startsWith("HTTP/1.1 200"));
+
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return idle.state() == QAbstractSocket::UnconnectedState &&
+                 std::all_of(slow.begin(), slow.end(),
+                             [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        },
+        10000));
+    stillServes(other);
+  }
+
+  // Requests too large for the service are answered 413 (431 for the head) before they are read.
+  void oversizedRequestsAreRefused_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray start = "POST /auth/v1/token?grant_type=pkce HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QTest::newRow("declared 4 MB") << start + "Content-Length: 4000000\r\n\r\n{\"auth_code\":\"" << QByteArray("413");
+    QTest::newRow("declared beyond 64 bits") << start + "Content-Length: 99999999999999999999\r\n\r\n"
+                                             << QByteArray("413");
+    QByteArray chunked = start + "Transfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 3; ++i)
+      chunked += "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n";
+    QTest::newRow("chunked 3 MiB") << chunked << QByteArray();
+    QTest::newRow("head of 100 KiB") << start + "X-Filler: " + QByteArray(100 * 1024, 'y') + "\r\n\r\n"
+                                     << QByteArray("431");
+  }
+  void oversizedRequestsAreRefused() {
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    const QByteArray answer = untilClosed(server, request);
+    if (!status.isEmpty())
+      QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.left(200).constData());
+    stillServes(server);
+  }
+
+  // A code challenge makes it a PKCE sign-in, with or without flow_type.
+  void authorizeInfersPkceFromTheChallenge_data() {
+    QTest::addColumn<QString>("flowType"); // "-": not sent
+    QTest::addColumn<bool>("withChallenge");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no flow_type") << "-" << true << 200;
+    QTest::newRow("flow_type pkce") << "pkce" << true << 200;
+    QTest::newRow("flow_type implicit") << "implicit" << true << 400;
+    QTest::newRow("no flow_type, no challenge") << "-" << false << 400;
+  }
+  void authorizeInfersPkceFromTheChallenge() {
+    QFETCH(QString, flowType);
+    QFETCH(bool, withChallenge);
+    QFETCH(int, status);
+    QUrlQuery q;
+    q.addQueryItem("provider", "google");
+    q.addQueryItem("redirect_to", QString::fromLatin1(QUrl::toPercentEncoding(Redirect)));
+    if (flowType != "-")
+      q.addQueryItem("flow_type", flowType);
+    if (withChallenge)
+      q.addQueryItem("code_challenge", challengeOf(QStringLiteral("y").repeated(50)));
+    q.addQueryItem("code_challenge_method", "s256");
+    const Answer a = call(server, "GET", "/auth/v1/authorize?" + q.toString(QUrl::FullyEncoded), {}, {}, {}, false);
+    QCOMPARE(a.status, status);
   }
 
   void pathsOutsideTheBucketAreRefused_data() {
