@@ -11,7 +11,7 @@ Item {
     property Component initialPage
     readonly property StackView stack: stack
 
-    Material.theme: ThemeNotifier.isDark ? Material.Dark : Material.Light
+    Material.theme: ThemeNotifier.materialTheme
     Material.primary: ThemeNotifier.primary
     Material.accent: ThemeNotifier.primary
     Material.background: ThemeNotifier.pageBackground

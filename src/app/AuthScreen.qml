@@ -50,7 +50,7 @@ Page {
             width: card.width + 2
             height: card.height + 2
             radius: card.radius + 1
-            color: ThemeNotifier.isDark ? Qt.rgba(0, 0, 0, 0.35) : Qt.rgba(15 / 255, 23 / 255, 42 / 255, 0.08)
+            color: ThemeNotifier.cardShadow
         }
 
         Rectangle {
@@ -64,7 +64,7 @@ Page {
             radius: 20
             color: ThemeNotifier.card
             border.width: 1
-            border.color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.06) : "#E2E8F0"
+            border.color: ThemeNotifier.cardBorder
 
             ColumnLayout {
                 id: content
@@ -90,7 +90,7 @@ Page {
                     wrapMode: Text.Wrap
                     font.pixelSize: 26
                     font.weight: Font.Black
-                    color: ThemeNotifier.isDark ? "#FFFFFF" : "#0F172A"
+                    color: ThemeNotifier.heading
                 }
 
                 Item {
@@ -123,14 +123,13 @@ Page {
                         icon.source: AppLinks.googleMark
                         icon.width: 24
                         icon.height: 24
-                        icon.color: "transparent"
-                        Material.foreground: ThemeNotifier.isDark ? "#000000" : "#FFFFFF"
+                        icon.color: ColorCodes.none
+                        Material.foreground: ThemeNotifier.onInvertedSurface
                         onClicked: screen.screenState.googleSignIn()
 
                         background: Rectangle {
                             radius: 12
-                            color: ThemeNotifier.isDark ? (signInButton.down ? "#E2E8F0" : "#FFFFFF")
-                                                        : (signInButton.down ? "#334155" : "#000000")
+                            color: signInButton.down ? ThemeNotifier.invertedSurfaceDown : ThemeNotifier.invertedSurface
                             opacity: signInButton.hovered && !signInButton.down ? 0.92 : 1
                         }
                     }
@@ -145,7 +144,7 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "laptop"
                         size: 16
-                        color: "#2196F3"
+                        color: ColorCodes.blue
                     }
 
                     Label {
@@ -153,7 +152,7 @@ Page {
                         text: "Optimized for Desktop"
                         font.pixelSize: 12
                         font.bold: true
-                        color: "#2196F3"
+                        color: ColorCodes.blue
                     }
                 }
             }

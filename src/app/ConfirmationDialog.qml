@@ -28,7 +28,7 @@ Dialog {
         radius: 12
         color: ThemeNotifier.card
         border.width: 1
-        border.color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.08) : "#E2E8F0"
+        border.color: ThemeNotifier.cardBorder
     }
 
     header: Label {
@@ -48,7 +48,7 @@ Dialog {
     }
 
     footer: Pane {
-        Material.background: "transparent"
+        Material.background: ColorCodes.none
 
         RowLayout {
             anchors.right: parent.right
@@ -70,7 +70,7 @@ Dialog {
                 text: dialog.confirmText
                 font.capitalization: Font.MixedCase
                 font.bold: true
-                Material.foreground: "#FFFFFF"
+                Material.foreground: ColorCodes.white
                 onClicked: dialog.accept()
 
                 background: Rectangle {

@@ -70,15 +70,14 @@ Page {
                             width: 56
                             height: 32
                             radius: 16
-                            color: destination.selected ? (ThemeNotifier.isDark ? "#1E3A8A" : "#EFF6FF")
-                                                        : (hover.containsMouse ? (ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04))
-                                                                               : "transparent")
+                            color: destination.selected ? ThemeNotifier.railSelection
+                                                        : (hover.containsMouse ? ThemeNotifier.hoverTint : ColorCodes.none)
 
                             MaterialIcon {
                                 objectName: "railIcon"
                                 anchors.centerIn: parent
                                 name: destination.modelData.icon
-                                color: destination.selected ? (ThemeNotifier.isDark ? "#FFFFFF" : "#1E3A8A") : "#9E9E9E"
+                                color: destination.selected ? ThemeNotifier.railSelectedContent : ColorCodes.grey
                             }
                         }
 
@@ -90,8 +89,7 @@ Page {
                             text: destination.modelData.label
                             font.pixelSize: 12
                             font.bold: destination.selected
-                            color: destination.selected ? (ThemeNotifier.isDark ? "#FFFFFF" : "#1E3A8A")
-                                                        : (ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.64) : Qt.rgba(0, 0, 0, 0.64))
+                            color: destination.selected ? ThemeNotifier.railSelectedContent : ThemeNotifier.mutedText
                         }
 
                         MouseArea {
@@ -118,12 +116,12 @@ Page {
 
                     GradientStop {
                         position: 0
-                        color: ThemeNotifier.isDark ? Qt.rgba(0, 0, 0, 0.30) : Qt.rgba(0, 0, 0, 0.07)
+                        color: ThemeNotifier.railShadow
                     }
 
                     GradientStop {
                         position: 1
-                        color: "transparent"
+                        color: ColorCodes.none
                     }
                 }
             }
@@ -133,7 +131,7 @@ Page {
             objectName: "railDivider"
             Layout.fillHeight: true
             Layout.preferredWidth: 1
-            color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.1) : "#E0E0E0"
+            color: ThemeNotifier.divider
         }
 
         Loader {

@@ -8,7 +8,7 @@ Rectangle {
     id: bar
 
     property string text
-    property color requestedColor: "transparent"
+    property color requestedColor: ColorCodes.none
     property bool plain: true
     property bool active: false
 
@@ -28,7 +28,7 @@ Rectangle {
 
     objectName: "messageBar"
     implicitHeight: Math.max(48, label.implicitHeight + 28)
-    color: bar.plain ? (ThemeNotifier.isDark ? "#FFFFFF" : "#333333") : bar.requestedColor
+    color: bar.plain ? ThemeNotifier.plainBar : bar.requestedColor
     opacity: bar.active ? 1 : 0
     visible: opacity > 0
     z: 1000
@@ -50,7 +50,7 @@ Rectangle {
         text: bar.text
         wrapMode: Text.Wrap
         font.pixelSize: 14
-        color: bar.plain && ThemeNotifier.isDark ? "#121212" : "#FFFFFF"
+        color: bar.plain ? ThemeNotifier.onPlainBar : ColorCodes.white
     }
 
     MouseArea {

@@ -17,7 +17,7 @@ ApplicationWindow {
     visible: true
     color: ThemeNotifier.pageBackground
 
-    Material.theme: ThemeNotifier.isDark ? Material.Dark : Material.Light
+    Material.theme: ThemeNotifier.materialTheme
     Material.primary: ThemeNotifier.primary
     Material.accent: ThemeNotifier.primary
     Material.background: ThemeNotifier.pageBackground

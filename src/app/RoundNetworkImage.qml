@@ -26,7 +26,7 @@ Item {
             anchors.centerIn: parent
             name: root.fallbackIcon
             size: root.radius
-            color: "#FFFFFF"
+            color: ColorCodes.white
             visible: picture.status === RoundImage.Error || picture.status === RoundImage.Null
         }
     }

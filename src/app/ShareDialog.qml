@@ -29,7 +29,7 @@ Dialog {
         radius: 12
         color: ThemeNotifier.card
         border.width: 1
-        border.color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.08) : "#E2E8F0"
+        border.color: ThemeNotifier.cardBorder
     }
 
     header: Label {
@@ -106,7 +106,7 @@ Dialog {
     }
 
     footer: Pane {
-        Material.background: "transparent"
+        Material.background: ColorCodes.none
 
         Button {
             anchors.right: parent.right

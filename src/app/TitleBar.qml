@@ -10,7 +10,7 @@ ToolBar {
 
     property string title
     property color backgroundColor: ThemeNotifier.card
-    property color foregroundColor: ThemeNotifier.isDark ? "#FFFFFF" : "#0F172A"
+    property color foregroundColor: ThemeNotifier.heading
 
     implicitHeight: 56
     background: Rectangle {
@@ -21,7 +21,7 @@ ToolBar {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: ThemeNotifier.isDark ? Qt.rgba(1, 1, 1, 0.1) : "#E0E0E0"
+            color: ThemeNotifier.divider
         }
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colorcodes.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -27,7 +29,7 @@ public:
   static MessageCenter *create(QQmlEngine *, QJSEngine *);
 
   // The red of error bars ("Login Error: …").
-  [[nodiscard]] static QColor errorColor() { return QColor(0xFFF44336u); }
+  [[nodiscard]] static QColor errorColor() { return QColor::fromRgba(colorcodes::ErrorBar); }
 
   Q_INVOKABLE void show(const QString &text, const QColor &background = QColor(), int durationMs = DefaultDurationMs);
   // A MessageBar appears (and sees a request no bar has seen yet) or goes away.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -24,7 +26,7 @@ public:
   Q_ENUM(Status)
 
   static constexpr qint64 MaxBytes = 8 * 1024 * 1024;
-  static constexpr int TransferTimeoutMs = 30000;
+  static constexpr int TransferTimeoutMs = constants::NetworkTimeoutMs;
 
   explicit RoundImage(QQuickItem *parent = nullptr);
   ~RoundImage() override;

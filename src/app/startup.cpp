@@ -93,7 +93,7 @@ void showApplication(QQmlApplicationEngine &engine, BackendClient &client, Prefe
         if (!guard)
           return;
         const bool dark = store && store->getBool(QStringLiteral("isDarkTheme"), false);
-        themeNotifier().setModeImmediately(dark ? ThemeNotifier::Dark : ThemeNotifier::Light);
+        ThemeNotifier::global().setModeImmediately(dark ? ThemeNotifier::Dark : ThemeNotifier::Light);
         guard->load(QUrl(QString::fromLatin1(RootUrl)));
         QObject *root = guard->rootObjects().isEmpty() ? nullptr : guard->rootObjects().constFirst();
         if (shown)

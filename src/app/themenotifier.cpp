@@ -21,6 +21,20 @@ const ThemeColors &ThemeColors::light() {
       .onSurface = QColor(0xFF000000u),
       .background = QColor(0xFFFFFFFFu),
       .onBackground = QColor(0xFF000000u),
+      .heading = QColor(0xFF0F172Au),
+      .mutedText = QColor::fromRgbF(0, 0, 0, 0.64f),
+      .cardBorder = QColor(0xFFE2E8F0u),
+      .cardShadow = QColor::fromRgbF(15 / 255.f, 23 / 255.f, 42 / 255.f, 0.08f),
+      .divider = QColor(0xFFE0E0E0u),
+      .hoverTint = QColor::fromRgbF(0, 0, 0, 0.04f),
+      .railSelection = QColor(0xFFEFF6FFu),
+      .railSelectedContent = QColor(0xFF1E3A8Au),
+      .railShadow = QColor::fromRgbF(0, 0, 0, 0.07f),
+      .invertedSurface = QColor(0xFF000000u),
+      .invertedSurfaceDown = QColor(0xFF334155u),
+      .onInvertedSurface = QColor(0xFFFFFFFFu),
+      .plainBar = QColor(0xFF333333u),
+      .onPlainBar = QColor(0xFFFFFFFFu),
   };
   return colors;
 }
@@ -41,6 +55,20 @@ const ThemeColors &ThemeColors::dark() {
       .onSurface = QColor(0xFFFFFFFFu),
       .background = QColor(0xFF121212u),
       .onBackground = QColor(0xFFFFFFFFu),
+      .heading = QColor(0xFFFFFFFFu),
+      .mutedText = QColor::fromRgbF(1, 1, 1, 0.64f),
+      .cardBorder = QColor::fromRgbF(1, 1, 1, 0.08f),
+      .cardShadow = QColor::fromRgbF(0, 0, 0, 0.35f),
+      .divider = QColor::fromRgbF(1, 1, 1, 0.10f),
+      .hoverTint = QColor::fromRgbF(1, 1, 1, 0.06f),
+      .railSelection = QColor(0xFF1E3A8Au),
+      .railSelectedContent = QColor(0xFFFFFFFFu),
+      .railShadow = QColor::fromRgbF(0, 0, 0, 0.30f),
+      .invertedSurface = QColor(0xFFFFFFFFu),
+      .invertedSurfaceDown = QColor(0xFFE2E8F0u),
+      .onInvertedSurface = QColor(0xFF000000u),
+      .plainBar = QColor(0xFFFFFFFFu),
+      .onPlainBar = QColor(0xFF121212u),
   };
   return colors;
 }
@@ -52,6 +80,19 @@ QColor mix(const QColor &a, const QColor &b, qreal t) {
   return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()), channel(a.blueF(), b.blueF()),
                           channel(a.alphaF(), b.alphaF()));
 }
+
+// Every colour of a theme; a theme change blends each of them.
+constexpr QColor ThemeColors::*Roles[] = {
+    &ThemeColors::pageBackground,    &ThemeColors::primary,         &ThemeColors::card,
+    &ThemeColors::schemePrimary,     &ThemeColors::onPrimary,       &ThemeColors::secondary,
+    &ThemeColors::onSecondary,       &ThemeColors::error,           &ThemeColors::onError,
+    &ThemeColors::surface,           &ThemeColors::onSurface,       &ThemeColors::background,
+    &ThemeColors::onBackground,      &ThemeColors::heading,         &ThemeColors::mutedText,
+    &ThemeColors::cardBorder,        &ThemeColors::cardShadow,      &ThemeColors::divider,
+    &ThemeColors::hoverTint,         &ThemeColors::railSelection,   &ThemeColors::railSelectedContent,
+    &ThemeColors::railShadow,        &ThemeColors::invertedSurface, &ThemeColors::invertedSurfaceDown,
+    &ThemeColors::onInvertedSurface, &ThemeColors::plainBar,        &ThemeColors::onPlainBar,
+};
 
 } // namespace
 
@@ -65,19 +106,8 @@ ThemeColors ThemeColors::blend(const ThemeColors &from, const ThemeColors &to, q
   }
   ThemeColors out;
   out.isDark = to.isDark;
-  out.pageBackground = mix(from.pageBackground, to.pageBackground, t);
-  out.primary = mix(from.primary, to.primary, t);
-  out.card = mix(from.card, to.card, t);
-  out.schemePrimary = mix(from.schemePrimary, to.schemePrimary, t);
-  out.onPrimary = mix(from.onPrimary, to.onPrimary, t);
-  out.secondary = mix(from.secondary, to.secondary, t);
-  out.onSecondary = mix(from.onSecondary, to.onSecondary, t);
-  out.error = mix(from.error, to.error, t);
-  out.onError = mix(from.onError, to.onError, t);
-  out.surface = mix(from.surface, to.surface, t);
-  out.onSurface = mix(from.onSurface, to.onSurface, t);
-  out.background = mix(from.background, to.background, t);
-  out.onBackground = mix(from.onBackground, to.onBackground, t);
+  for (QColor ThemeColors::*role : Roles)
+    out.*role = mix(from.*role, to.*role, t);
   return out;
 }
 

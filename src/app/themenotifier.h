@@ -27,6 +27,21 @@ struct ThemeColors {
   QColor onSurface;
   QColor background;
   QColor onBackground;
+  // Roles of the screens, named by what they colour.
+  QColor heading;             // titles on cards and title bars
+  QColor mutedText;           // secondary labels (unselected rail labels)
+  QColor cardBorder;          // thin outline of cards and dialogs
+  QColor cardShadow;          // soft shadow under a card
+  QColor divider;             // 1-unit rules between regions
+  QColor hoverTint;           // under the pointer
+  QColor railSelection;       // highlight behind the selected rail icon
+  QColor railSelectedContent; // icon and label of the selected destination
+  QColor railShadow;          // the rail's raised edge
+  QColor invertedSurface;     // the sign-in button: black on light, white on dark
+  QColor invertedSurfaceDown; // the same, pressed
+  QColor onInvertedSurface;   // content on it
+  QColor plainBar;            // a message bar without a colour of its own
+  QColor onPlainBar;
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -56,6 +71,22 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor onSurface READ onSurface NOTIFY colorsChanged)
   Q_PROPERTY(QColor background READ background NOTIFY colorsChanged)
   Q_PROPERTY(QColor onBackground READ onBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor heading READ heading NOTIFY colorsChanged)
+  Q_PROPERTY(QColor mutedText READ mutedText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor cardBorder READ cardBorder NOTIFY colorsChanged)
+  Q_PROPERTY(QColor cardShadow READ cardShadow NOTIFY colorsChanged)
+  Q_PROPERTY(QColor divider READ divider NOTIFY colorsChanged)
+  Q_PROPERTY(QColor hoverTint READ hoverTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor railSelection READ railSelection NOTIFY colorsChanged)
+  Q_PROPERTY(QColor railSelectedContent READ railSelectedContent NOTIFY colorsChanged)
+  Q_PROPERTY(QColor railShadow READ railShadow NOTIFY colorsChanged)
+  Q_PROPERTY(QColor invertedSurface READ invertedSurface NOTIFY colorsChanged)
+  Q_PROPERTY(QColor invertedSurfaceDown READ invertedSurfaceDown NOTIFY colorsChanged)
+  Q_PROPERTY(QColor onInvertedSurface READ onInvertedSurface NOTIFY colorsChanged)
+  Q_PROPERTY(QColor plainBar READ plainBar NOTIFY colorsChanged)
+  Q_PROPERTY(QColor onPlainBar READ onPlainBar NOTIFY colorsChanged)
+  // Material.theme of the current mode (Material.Light or Material.Dark).
+  Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
 public:
   enum Mode { Light, Dark };
@@ -88,6 +119,21 @@ public:
   [[nodiscard]] QColor onSurface() const { return shown.onSurface; }
   [[nodiscard]] QColor background() const { return shown.background; }
   [[nodiscard]] QColor onBackground() const { return shown.onBackground; }
+  [[nodiscard]] QColor heading() const { return shown.heading; }
+  [[nodiscard]] QColor mutedText() const { return shown.mutedText; }
+  [[nodiscard]] QColor cardBorder() const { return shown.cardBorder; }
+  [[nodiscard]] QColor cardShadow() const { return shown.cardShadow; }
+  [[nodiscard]] QColor divider() const { return shown.divider; }
+  [[nodiscard]] QColor hoverTint() const { return shown.hoverTint; }
+  [[nodiscard]] QColor railSelection() const { return shown.railSelection; }
+  [[nodiscard]] QColor railSelectedContent() const { return shown.railSelectedContent; }
+  [[nodiscard]] QColor railShadow() const { return shown.railShadow; }
+  [[nodiscard]] QColor invertedSurface() const { return shown.invertedSurface; }
+  [[nodiscard]] QColor invertedSurfaceDown() const { return shown.invertedSurfaceDown; }
+  [[nodiscard]] QColor onInvertedSurface() const { return shown.onInvertedSurface; }
+  [[nodiscard]] QColor plainBar() const { return shown.plainBar; }
+  [[nodiscard]] QColor onPlainBar() const { return shown.onPlainBar; }
+  [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:
   void modeChanged();
@@ -102,10 +148,5 @@ private:
   ThemeColors shown = ThemeColors::light();
   QVariantAnimation animation;
 };
-
-// The handle the rest of the application uses.
-inline ThemeNotifier &themeNotifier() {
-  return ThemeNotifier::global();
-}
 
 } // namespace quorval

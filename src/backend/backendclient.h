@@ -2,6 +2,8 @@
 
 #include "backendsettings.h"
 #include "boundedjson.h"
+#include "constants.h"
+#include "result.h"
 #include "session.h"
 
 #include <QByteArray>
@@ -22,23 +24,6 @@ namespace quorval {
 class CredentialStore;
 class PreferenceStore;
 
-// An outcome: a value, or the error text the service gave.
-template <typename T> class Result {
-public:
-  Result(T v) : content(std::move(v)) {}
-  static Result failure(QString message) { return Result(Error{std::move(message)}); }
-  [[nodiscard]] bool ok() const { return std::holds_alternative<T>(content); }
-  [[nodiscard]] const T &value() const { return std::get<T>(content); }
-  [[nodiscard]] QString error() const { return ok() ? QString() : std::get<Error>(content).message; }
-
-private:
-  struct Error {
-    QString message;
-  };
-  explicit Result(Error e) : content(std::move(e)) {}
-  std::variant<T, Error> content;
-};
-
 // The one client of the Supabase backend: auth with Google and PKCE, the session and its
 // refresh, table reads and storage calls. Every callback runs on this thread, exactly once,
 // and is dropped when its context object has gone.
@@ -57,7 +42,7 @@ public:
   [[nodiscard]] QString storageKey() const;
   static constexpr const char *VerifierKey = "supabase.auth.token-code-verifier";
   static constexpr const char *RedirectTo = "quorval://login-callback";
-  static constexpr int TransferTimeoutMs = 30000;
+  static constexpr int TransferTimeoutMs = constants::NetworkTimeoutMs;
 
   // Restores the persisted session without any network wait, then calls done. A credential
   // store that has not answered within startWaitMs is not waited for: done runs without a
@@ -111,7 +96,7 @@ public:
     QString error;
   };
   void download(const QUrl &url, QObject *context, std::function<void(Download)> done,
-                qint64 maxBytes = 32 * 1024 * 1024);
+                qint64 maxBytes = constants::PaperMaxBytes);
 
   // Exposed for tests.
   [[nodiscard]] static QString makeVerifier();

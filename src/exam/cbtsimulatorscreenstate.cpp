@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace quorval {
 
@@ -61,7 +63,7 @@ void CbtSimulatorScreenState::adoptPreloaded() {
   const int first = launch.initialIndex.value_or(0);
   index = first >= 0 && first < questionCount() ? first : 0;
   section = questions->empty() ? QString::fromUtf8(quorval::sections::General) : sectionAt(index);
-  Q_EMIT changed();
+  redraw(Everything);
 }
 
 void CbtSimulatorScreenState::preFetchAndInitExam() {
@@ -134,13 +136,13 @@ void CbtSimulatorScreenState::loadFromBytes(const QByteArray &bytes) {
     startTimer();
     markStatus(index);
   }
-  Q_EMIT changed();
+  redraw(Everything);
 }
 
 void CbtSimulatorScreenState::failLoad(const QString &text) {
   loading = false;
   failed = true;
-  Q_EMIT changed();
+  redraw(Load);
   Q_EMIT message(QStringLiteral("Error: ") + text);
 }
 
@@ -167,12 +169,31 @@ QString CbtSimulatorScreenState::clockText() const {
   return two(elapsed / 3600) + QLatin1Char(':') + two(elapsed % 3600 / 60) + QLatin1Char(':') + two(elapsed % 60);
 }
 
-QStringList CbtSimulatorScreenState::sections() const {
-  QStringList names;
-  names.reserve(static_cast<qsizetype>(sectionNames.size()));
-  for (const auto &name : sectionNames)
-    names.append(qs(name));
-  return names;
+void CbtSimulatorScreenState::redraw(int concerns) {
+  if (concerns & Load) {
+    sectionList.clear();
+    sectionList.reserve(static_cast<qsizetype>(sectionNames.size()));
+    for (const auto &name : sectionNames)
+      sectionList.append(qs(name));
+    Q_EMIT loadChanged();
+  }
+  if (concerns & Position)
+    Q_EMIT positionChanged();
+  if (concerns & Clock)
+    Q_EMIT clockChanged();
+  if (concerns & Pause)
+    Q_EMIT pauseChanged();
+  if (concerns & Font)
+    Q_EMIT fontChanged();
+  if (concerns & Load) {
+    QList<int> all(questionCount());
+    std::iota(all.begin(), all.end(), 0);
+    touched.clear();
+    Q_EMIT answersChanged(all);
+  } else if (!touched.isEmpty()) {
+    Q_EMIT answersChanged(std::exchange(touched, {}));
+  }
+  Q_EMIT changed();
 }
 
 QString CbtSimulatorScreenState::statusAt(int questionIndex) const {
@@ -187,7 +208,7 @@ void CbtSimulatorScreenState::setPaused(bool value) {
   if (paused == value || closed)
     return;
   paused = value;
-  Q_EMIT changed();
+  redraw(Pause);
 }
 
 void CbtSimulatorScreenState::setFontSize(double value) {
@@ -195,7 +216,7 @@ void CbtSimulatorScreenState::setFontSize(double value) {
   if (value == font)
     return;
   font = value;
-  Q_EMIT changed();
+  redraw(Font);
 }
 
 bool CbtSimulatorScreenState::ready() const {
@@ -208,6 +229,8 @@ Json &CbtSimulatorScreenState::entry(int questionIndex) {
   Json &slot = (*responses)[questionIndex];
   if (!slot.is_object())
     slot = freshEntry();
+  if (!touched.contains(questionIndex))
+    touched.append(questionIndex);
   return slot;
 }
 
@@ -232,7 +255,7 @@ void CbtSimulatorScreenState::selectOption(const QString &letter) {
   Json &current = entry(index);
   current["ans"] = letter.toStdString();
   current["status"] = status::Answered;
-  Q_EMIT changed();
+  redraw(Answers);
 }
 
 void CbtSimulatorScreenState::actionSaveNext() {
@@ -257,7 +280,7 @@ void CbtSimulatorScreenState::actionClear() {
   Json &current = entry(index);
   current["ans"] = nullptr;
   current["status"] = status::NotAnswered;
-  Q_EMIT changed();
+  redraw(Answers);
 }
 
 void CbtSimulatorScreenState::nextQuestion() {
@@ -265,10 +288,10 @@ void CbtSimulatorScreenState::nextQuestion() {
   if (index < questionCount() - 1) {
     moveTo(index + 1);
     markStatus(index);
-    Q_EMIT changed();
+    redraw(Position | Answers);
     return;
   }
-  Q_EMIT changed();
+  redraw(Answers);
   Q_EMIT summaryRequested();
 }
 
@@ -276,14 +299,14 @@ void CbtSimulatorScreenState::prevQuestion() {
   if (!ready() || index <= 0)
     return;
   moveTo(index - 1);
-  Q_EMIT changed();
+  redraw(Position);
 }
 
 void CbtSimulatorScreenState::reviewNextQuestion() {
   if (!ready() || index >= questionCount() - 1)
     return;
   moveTo(index + 1);
-  Q_EMIT changed();
+  redraw(Position);
 }
 
 void CbtSimulatorScreenState::jumpToQuestion(int questionIndex) {
@@ -291,7 +314,7 @@ void CbtSimulatorScreenState::jumpToQuestion(int questionIndex) {
     return;
   moveTo(questionIndex);
   markStatus(questionIndex);
-  Q_EMIT changed();
+  redraw(Position | Answers);
 }
 
 void CbtSimulatorScreenState::changeSection(const QString &name) {
@@ -303,7 +326,7 @@ void CbtSimulatorScreenState::changeSection(const QString &name) {
       index = static_cast<int>(i);
       section = name;
       markStatus(index);
-      Q_EMIT changed();
+      redraw(Position | Answers);
       return;
     }
   }
@@ -313,7 +336,7 @@ void CbtSimulatorScreenState::submitExamFinal() {
   if (closed || handedOver)
     return;
   stopTimer();
-  Q_EMIT changed();
+  redraw(Clock);
   submit();
 }
 
@@ -329,12 +352,12 @@ void CbtSimulatorScreenState::tick() {
   ++elapsed;
   if (elapsed > TimeLimitSeconds - 1) {
     stopTimer();
-    Q_EMIT changed();
+    redraw(Clock);
     if (!handedOver)
       submit();
     return;
   }
-  Q_EMIT changed();
+  redraw(Clock);
 }
 
 } // namespace quorval

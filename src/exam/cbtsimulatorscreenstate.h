@@ -1,9 +1,11 @@
 #pragma once
 
+#include "constants.h"
 #include "paperloader.h"
 #include "questionrecord.h"
 #include "responses.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QPointer>
@@ -41,23 +43,23 @@ struct AttemptHandOver {
 // bar and section tabs. The view only draws this and calls its operations.
 class CbtSimulatorScreenState : public QObject {
   Q_OBJECT
-  Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
-  Q_PROPERTY(bool failed READ hasFailed NOTIFY changed)
-  Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY changed)
+  Q_PROPERTY(bool loading READ isLoading NOTIFY loadChanged)
+  Q_PROPERTY(bool failed READ hasFailed NOTIFY loadChanged)
+  Q_PROPERTY(bool paused READ isPaused WRITE setPaused NOTIFY pauseChanged)
   Q_PROPERTY(bool reviewMode READ isReviewMode CONSTANT)
   Q_PROPERTY(QString examName READ examName CONSTANT)
   Q_PROPERTY(QString filePath READ filePath CONSTANT)
-  Q_PROPERTY(int questionCount READ questionCount NOTIFY changed)
-  Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
-  Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY changed)
-  Q_PROPERTY(QString clockText READ clockText NOTIFY changed)
-  Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
-  Q_PROPERTY(QString currentSection READ currentSection NOTIFY changed)
-  Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY changed)
-  Q_PROPERTY(bool clockRunning READ isClockRunning NOTIFY changed)
+  Q_PROPERTY(int questionCount READ questionCount NOTIFY loadChanged)
+  Q_PROPERTY(int currentIndex READ currentIndex NOTIFY positionChanged)
+  Q_PROPERTY(int elapsedSeconds READ elapsedSeconds NOTIFY clockChanged)
+  Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
+  Q_PROPERTY(QStringList sections READ sections NOTIFY loadChanged)
+  Q_PROPERTY(QString currentSection READ currentSection NOTIFY positionChanged)
+  Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontChanged)
+  Q_PROPERTY(bool clockRunning READ isClockRunning NOTIFY clockChanged)
 
 public:
-  static constexpr int TimeLimitSeconds = 10800;
+  static constexpr int TimeLimitSeconds = constants::AttemptSeconds;
   static constexpr double MinFontSize = 12, MaxFontSize = 24, FontStep = 2;
 
   // source is used only for a download; it must outlive this state or be null when the launch
@@ -89,7 +91,7 @@ public:
   [[nodiscard]] int elapsedSeconds() const { return elapsed; }
   // "HH:MM:SS" counting up, or "SOLUTION" in review mode.
   [[nodiscard]] QString clockText() const;
-  [[nodiscard]] QStringList sections() const;
+  [[nodiscard]] QStringList sections() const { return sectionList; }
   [[nodiscard]] QString currentSection() const { return section; }
   [[nodiscard]] double fontSize() const { return font; }
   [[nodiscard]] bool isClockRunning() const { return timer != nullptr; }
@@ -123,8 +125,16 @@ public:
   Q_INVOKABLE void tick();
 
 Q_SIGNALS:
-  // Redraw: one per operation that was carried out.
+  // One per operation that was carried out, after the signals of the concerns it changed.
   void changed();
+  // The concerns, each redrawing only what shows it: a clock tick touches the clock alone.
+  void loadChanged();     // loading, failed, questionCount, sections (and everything else: a new paper)
+  void positionChanged(); // currentIndex, currentSection
+  void clockChanged();    // elapsedSeconds, clockText, clockRunning
+  void pauseChanged();
+  void fontChanged();
+  // The status or answer of these questions changed (statusAt, answerAt).
+  void answersChanged(const QList<int> &questionIndexes);
   // A message bar text.
   void message(const QString &text);
   // Open the pre-submit summary.
@@ -135,6 +145,9 @@ Q_SIGNALS:
   void preloadImages(const QStringList &urls);
 
 private:
+  enum Concern { Load = 1, Position = 2, Answers = 4, Clock = 8, Pause = 16, Font = 32, Everything = 63 };
+  // The one redraw of an operation: the signals of the concerns it changed, then changed().
+  void redraw(int concerns);
   void preFetchAndInitExam();
   void adoptPreloaded();
   void failLoad(const QString &text);
@@ -164,6 +177,8 @@ private:
   SharedQuestions questions = std::make_shared<QuestionList>();
   SharedResponses responses = std::make_shared<ResponseMap>();
   std::vector<std::string> sectionNames;
+  QStringList sectionList;
+  QList<int> touched; // questions whose entry changed since the last redraw
   QString section = QString::fromUtf8(quorval::sections::MathsReasoning);
   double font = 16;
 };

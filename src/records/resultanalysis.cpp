@@ -49,11 +49,11 @@ ResultAnalysis analyzeAttempt(const QuestionList &questions, const ResponseMap &
     } else if (const std::string expected = rightLetter(question); !expected.empty() && *answer == expected) {
       ++result.correct;
       ++section.correct;
-      result.score += 1.0;
+      result.score += constants::MarkRight;
     } else {
       ++result.wrong;
       ++section.wrong;
-      result.score -= 0.25;
+      result.score += constants::MarkWrong;
     }
   }
   result.attempted = result.correct + result.wrong;
@@ -71,7 +71,7 @@ std::string formatTimeTaken(int seconds) {
 
 TimeStrategy timeStrategy(int seconds) {
   TimeStrategy strategy;
-  strategy.minutesLeft = 180 - seconds / 60;
+  strategy.minutesLeft = constants::AttemptMinutes - seconds / 60;
   const std::string minutes = std::to_string(strategy.minutesLeft);
   if (strategy.minutesLeft >= 120) {
     strategy.band = StrategyBand::Excellent;

@@ -4,6 +4,8 @@
 // counts, accuracy, the section-wise table and the time-strategy verdict, plus the number formats
 // every result text uses. Pure: data in, data out.
 
+#include "colorcodes.h"
+#include "constants.h"
 #include "questionrecord.h"
 
 #include <cstdint>
@@ -12,12 +14,7 @@
 
 namespace quorval {
 
-namespace colors {
-inline constexpr std::uint32_t Green = 0xFF4CAF50;
-inline constexpr std::uint32_t Orange = 0xFFFF9800;
-inline constexpr std::uint32_t Red = 0xFFF44336;
-inline constexpr std::uint32_t DeepOrange = 0xFFEF6C00;
-} // namespace colors
+namespace colors = colorcodes;
 
 // Accuracy band of a section row.
 enum class AccuracyBand { Green, Orange, Red };
@@ -31,7 +28,7 @@ struct SectionAnalysis {
 
   [[nodiscard]] int attempted() const { return correct + wrong; }
   [[nodiscard]] double accuracy() const;
-  [[nodiscard]] double score() const { return correct - 0.25 * wrong; }
+  [[nodiscard]] double score() const { return correct * constants::MarkRight + wrong * constants::MarkWrong; }
   [[nodiscard]] AccuracyBand band() const;
 };
 

@@ -33,9 +33,9 @@ public:
   Q_INVOKABLE void setDarkTheme(bool dark, bool animated) {
     const auto mode = dark ? quorval::ThemeNotifier::Dark : quorval::ThemeNotifier::Light;
     if (animated)
-      quorval::themeNotifier().setMode(mode);
+      quorval::ThemeNotifier::global().setMode(mode);
     else
-      quorval::themeNotifier().setModeImmediately(mode);
+      quorval::ThemeNotifier::global().setModeImmediately(mode);
   }
   Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
   // A quorval:// link as the running instance receives it from the browser.

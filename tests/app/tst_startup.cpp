@@ -155,7 +155,7 @@ class StartupTest : public QObject {
       connect(window, &QQuickWindow::frameSwapped, window, [&app]() {
         app.frameColors.append(app.window->color());
         app.framePages.append(app.currentPage());
-        app.frameDark.append(themeNotifier().isDark());
+        app.frameDark.append(ThemeNotifier::global().isDark());
       });
     });
     bool shown = false;
@@ -195,7 +195,7 @@ private Q_SLOTS:
     QCOMPARE(backend.accounts(), QStringList{QStringLiteral("asha.patel@example.com")});
   }
 
-  void init() { themeNotifier().setModeImmediately(ThemeNotifier::Light); }
+  void init() { ThemeNotifier::global().setModeImmediately(ThemeNotifier::Light); }
 
   void firstRunIsLightAndAsksToSignIn() {
     CredentialStore credentials;

@@ -1,5 +1,8 @@
 #include "themenotifier.h"
 
+#include <QHash>
+#include <QMetaProperty>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,17 +16,17 @@ class ThemeNotifierTest : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     // Before any test touches it, the process-wide notifier holds light.
-    const ThemeNotifier &theme = quorval::themeNotifier();
+    const ThemeNotifier &theme = quorval::ThemeNotifier::global();
     QCOMPARE(theme.mode(), ThemeNotifier::Light);
     QVERIFY(!theme.isDark());
     QCOMPARE(theme.pageBackground(), QColor(0xFFF8FAFCu));
     QCOMPARE(theme.card(), QColor(0xFFFFFFFFu));
   }
 
-  void init() { quorval::themeNotifier().setModeImmediately(ThemeNotifier::Light); }
+  void init() { quorval::ThemeNotifier::global().setModeImmediately(ThemeNotifier::Light); }
 
   void changeNotifiesAtOnceThenAnimates() {
-    ThemeNotifier &theme = quorval::themeNotifier();
+    ThemeNotifier &theme = quorval::ThemeNotifier::global();
     QSignalSpy modeSpy(&theme, &ThemeNotifier::modeChanged);
     QList<QColor> seen;
     QObject listener;
@@ -50,7 +53,7 @@ private Q_SLOTS:
   }
 
   void turningBackMidwayEndsOnTheNewMode() {
-    ThemeNotifier &theme = quorval::themeNotifier();
+    ThemeNotifier &theme = quorval::ThemeNotifier::global();
     theme.setMode(ThemeNotifier::Dark);
     QTest::qWait(60);
     theme.setMode(ThemeNotifier::Light);
@@ -61,8 +64,39 @@ private Q_SLOTS:
     QCOMPARE(theme.card(), ThemeColors::light().card);
   }
 
+  // Every colour a screen reads from the notifier fades with the rest of the window: none jumps.
+  void everyColourRoleFades() {
+    ThemeNotifier &theme = quorval::ThemeNotifier::global();
+    const QMetaObject *meta = theme.metaObject();
+    const auto snapshot = [&]() {
+      QHash<QByteArray, QColor> colours;
+      for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        if (meta->property(i).metaType() == QMetaType::fromType<QColor>())
+          colours.insert(meta->property(i).name(), meta->property(i).read(&theme).value<QColor>());
+      return colours;
+    };
+    theme.setModeImmediately(ThemeNotifier::Dark);
+    const auto dark = snapshot();
+    theme.setModeImmediately(ThemeNotifier::Light);
+    const auto light = snapshot();
+    QVERIFY(light.size() >= 20);
+    QSet<QByteArray> between;
+    QObject listener;
+    connect(&theme, &ThemeNotifier::colorsChanged, &listener, [&]() {
+      const auto now = snapshot();
+      for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (it.value() != light.value(it.key()) && it.value() != dark.value(it.key()))
+          between.insert(it.key());
+    });
+    theme.setMode(ThemeNotifier::Dark);
+    QTRY_COMPARE_WITH_TIMEOUT(snapshot(), dark, 2000);
+    for (auto it = light.cbegin(); it != light.cend(); ++it)
+      if (it.value() != dark.value(it.key()))
+        QVERIFY2(between.contains(it.key()), it.key().constData());
+  }
+
   void startUpSetsTheModeWithoutAnimation() {
-    ThemeNotifier &theme = quorval::themeNotifier();
+    ThemeNotifier &theme = quorval::ThemeNotifier::global();
     QSignalSpy modeSpy(&theme, &ThemeNotifier::modeChanged);
     theme.setModeImmediately(ThemeNotifier::Dark);
     QCOMPARE(modeSpy.count(), 1);

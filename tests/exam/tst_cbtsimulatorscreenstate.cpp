@@ -5,9 +5,11 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -633,6 +635,77 @@ private Q_SLOTS:
     for (int i = 0; i < 10; ++i)
       h.state->decreaseFont();
     QCOMPARE(h.state->fontSize(), 12.0);
+  }
+
+  // Each operation signals only the concerns it changed, so a clock tick redraws the clock
+  // alone and an answer redraws its own tile.
+  void concernsOfEachOperation_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("concerns");
+    QTest::addColumn<QList<int>>("tiles");
+    QTest::newRow("clock tick") << QStringLiteral("tick") << QStringList{QStringLiteral("clock")} << QList<int>{};
+    QTest::newRow("option") << QStringLiteral("option") << QStringList{QStringLiteral("answers")} << QList<int>{0};
+    QTest::newRow("clear") << QStringLiteral("clear") << QStringList{QStringLiteral("answers")} << QList<int>{0};
+    QTest::newRow("save & next") << QStringLiteral("saveNext")
+                                 << QStringList{QStringLiteral("position"), QStringLiteral("answers")} << QList<int>{1};
+    QTest::newRow("review") << QStringLiteral("review")
+                            << QStringList{QStringLiteral("position"), QStringLiteral("answers")} << QList<int>{0, 1};
+    QTest::newRow("jump") << QStringLiteral("jump")
+                          << QStringList{QStringLiteral("position"), QStringLiteral("answers")} << QList<int>{2};
+    QTest::newRow("section tab") << QStringLiteral("section")
+                                 << QStringList{QStringLiteral("position"), QStringLiteral("answers")} << QList<int>{2};
+    QTest::newRow("font") << QStringLiteral("font") << QStringList{QStringLiteral("font")} << QList<int>{};
+    QTest::newRow("pause") << QStringLiteral("pause") << QStringList{QStringLiteral("pause")} << QList<int>{};
+  }
+  void concernsOfEachOperation() {
+    QFETCH(QString, operation);
+    QFETCH(QStringList, concerns);
+    QFETCH(QList<int>, tiles);
+    Harness h;
+    h.open(paperBytes(3, {QStringLiteral("Maths"), QStringLiteral("Maths"), QStringLiteral("English")}));
+    QVERIFY(!h.state->isLoading());
+    QSignalSpy load(h.state.get(), &CbtSimulatorScreenState::loadChanged);
+    QSignalSpy position(h.state.get(), &CbtSimulatorScreenState::positionChanged);
+    QSignalSpy clock(h.state.get(), &CbtSimulatorScreenState::clockChanged);
+    QSignalSpy pause(h.state.get(), &CbtSimulatorScreenState::pauseChanged);
+    QSignalSpy font(h.state.get(), &CbtSimulatorScreenState::fontChanged);
+    QSignalSpy answers(h.state.get(), &CbtSimulatorScreenState::answersChanged);
+    QSignalSpy changed(h.state.get(), &CbtSimulatorScreenState::changed);
+    if (operation == QLatin1String("tick"))
+      h.state->tick();
+    else if (operation == QLatin1String("option"))
+      h.state->selectOption(QStringLiteral("B"));
+    else if (operation == QLatin1String("clear"))
+      h.state->actionClear();
+    else if (operation == QLatin1String("saveNext"))
+      h.state->actionSaveNext();
+    else if (operation == QLatin1String("review"))
+      h.state->actionReview();
+    else if (operation == QLatin1String("jump"))
+      h.state->jumpToQuestion(2);
+    else if (operation == QLatin1String("section"))
+      h.state->changeSection(QStringLiteral("English"));
+    else if (operation == QLatin1String("font"))
+      h.state->increaseFont();
+    else if (operation == QLatin1String("pause"))
+      h.state->togglePause();
+    QStringList seen;
+    for (const auto &[name, spy] : {std::pair{"load", &load},
+                                    {"position", &position},
+                                    {"clock", &clock},
+                                    {"pause", &pause},
+                                    {"font", &font},
+                                    {"answers", &answers}})
+      if (spy->count() > 0)
+        seen << QString::fromLatin1(name);
+    QCOMPARE(seen, concerns);
+    QCOMPARE(changed.count(), 1);
+    if (!tiles.isEmpty()) {
+      QCOMPARE(answers.count(), 1);
+      QList<int> reported = answers.at(0).at(0).value<QList<int>>();
+      std::sort(reported.begin(), reported.end());
+      QCOMPARE(reported, tiles);
+    }
   }
 };
 

@@ -90,7 +90,7 @@ Window {
 }
 
 bool render(QQmlEngine &engine, const Shot &shot, quorval::ThemeNotifier::Mode mode, int width, const QDir &out) {
-  quorval::themeNotifier().setModeImmediately(mode);
+  quorval::ThemeNotifier::global().setModeImmediately(mode);
   QQmlComponent component(&engine);
   component.setData(hostQml(shot, width), QUrl(QStringLiteral("qrc:/gallery/Host.qml")));
   std::unique_ptr<QObject> object(component.create());

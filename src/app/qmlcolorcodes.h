@@ -1,0 +1,72 @@
+#pragma once
+
+#include "colorcodes.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorval {
+
+// The fixed colour codes for QML (ColorCodes.answered, …): the same values the rules use.
+class ColorCodes : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QColor answered READ answered CONSTANT)
+  Q_PROPERTY(QColor notAnswered READ notAnswered CONSTANT)
+  Q_PROPERTY(QColor markedForReview READ markedForReview CONSTANT)
+  Q_PROPERTY(QColor examAccent READ examAccent CONSTANT)
+  Q_PROPERTY(QColor examHeader READ examHeader CONSTANT)
+  Q_PROPERTY(QColor reviewHeader READ reviewHeader CONSTANT)
+  Q_PROPERTY(QColor currentTileBorder READ currentTileBorder CONSTANT)
+  Q_PROPERTY(QColor unvisitedBorder READ unvisitedBorder CONSTANT)
+  Q_PROPERTY(QColor legendUnvisitedBorder READ legendUnvisitedBorder CONSTANT)
+  Q_PROPERTY(QColor reviewButton READ reviewButton CONSTANT)
+  Q_PROPERTY(QColor saveNextButton READ saveNextButton CONSTANT)
+  Q_PROPERTY(QColor green READ green CONSTANT)
+  Q_PROPERTY(QColor orange READ orange CONSTANT)
+  Q_PROPERTY(QColor red READ red CONSTANT)
+  Q_PROPERTY(QColor deepOrange READ deepOrange CONSTANT)
+  Q_PROPERTY(QColor navy READ navy CONSTANT)
+  Q_PROPERTY(QColor blue READ blue CONSTANT)
+  Q_PROPERTY(QColor purple READ purple CONSTANT)
+  Q_PROPERTY(QColor grey READ grey CONSTANT)
+  Q_PROPERTY(QColor white READ white CONSTANT)
+  Q_PROPERTY(QColor black READ black CONSTANT)
+  Q_PROPERTY(QColor none READ none CONSTANT)
+  Q_PROPERTY(QColor errorBar READ errorBar CONSTANT)
+  Q_PROPERTY(QColor successBar READ successBar CONSTANT)
+  Q_PROPERTY(QColor warningBar READ warningBar CONSTANT)
+
+public:
+  explicit ColorCodes(QObject *parent = nullptr) : QObject(parent) {}
+
+  [[nodiscard]] static QColor answered() { return QColor::fromRgba(colorcodes::Answered); }
+  [[nodiscard]] static QColor notAnswered() { return QColor::fromRgba(colorcodes::NotAnswered); }
+  [[nodiscard]] static QColor markedForReview() { return QColor::fromRgba(colorcodes::MarkedForReview); }
+  [[nodiscard]] static QColor examAccent() { return QColor::fromRgba(colorcodes::ExamAccent); }
+  [[nodiscard]] static QColor examHeader() { return QColor::fromRgba(colorcodes::ExamHeader); }
+  [[nodiscard]] static QColor reviewHeader() { return QColor::fromRgba(colorcodes::ReviewHeader); }
+  [[nodiscard]] static QColor currentTileBorder() { return QColor::fromRgba(colorcodes::CurrentTileBorder); }
+  [[nodiscard]] static QColor unvisitedBorder() { return QColor::fromRgba(colorcodes::UnvisitedBorder); }
+  [[nodiscard]] static QColor legendUnvisitedBorder() { return QColor::fromRgba(colorcodes::LegendUnvisitedBorder); }
+  [[nodiscard]] static QColor reviewButton() { return QColor::fromRgba(colorcodes::ReviewButton); }
+  [[nodiscard]] static QColor saveNextButton() { return QColor::fromRgba(colorcodes::SaveNextButton); }
+  [[nodiscard]] static QColor green() { return QColor::fromRgba(colorcodes::Green); }
+  [[nodiscard]] static QColor orange() { return QColor::fromRgba(colorcodes::Orange); }
+  [[nodiscard]] static QColor red() { return QColor::fromRgba(colorcodes::Red); }
+  [[nodiscard]] static QColor deepOrange() { return QColor::fromRgba(colorcodes::DeepOrange); }
+  [[nodiscard]] static QColor navy() { return QColor::fromRgba(colorcodes::Navy); }
+  [[nodiscard]] static QColor blue() { return QColor::fromRgba(colorcodes::Blue); }
+  [[nodiscard]] static QColor purple() { return QColor::fromRgba(colorcodes::Purple); }
+  [[nodiscard]] static QColor grey() { return QColor::fromRgba(colorcodes::Grey); }
+  [[nodiscard]] static QColor white() { return QColor::fromRgba(colorcodes::White); }
+  [[nodiscard]] static QColor black() { return QColor::fromRgba(colorcodes::Black); }
+  [[nodiscard]] static QColor none() { return QColor::fromRgba(colorcodes::None); }
+  [[nodiscard]] static QColor errorBar() { return QColor::fromRgba(colorcodes::ErrorBar); }
+  [[nodiscard]] static QColor successBar() { return QColor::fromRgba(colorcodes::SuccessBar); }
+  [[nodiscard]] static QColor warningBar() { return QColor::fromRgba(colorcodes::WarningBar); }
+};
+
+} // namespace quorval

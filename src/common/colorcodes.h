@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+// Colours that carry a meaning of their own, the same in both themes: the test-centre colour
+// code of the exam screen, the analysis bands, and the fixed accents of the pages. Rules and
+// screens read them from here; QML reads them through the ColorCodes singleton. 32-bit ARGB.
+namespace quorval::colorcodes {
+
+// The test-centre colour code.
+inline constexpr std::uint32_t Answered = 0xFF28A745;
+inline constexpr std::uint32_t NotAnswered = 0xFFDC3545;
+inline constexpr std::uint32_t MarkedForReview = 0xFF6F42C1;
+inline constexpr std::uint32_t ExamAccent = 0xFF0D6EFD;
+inline constexpr std::uint32_t ExamHeader = 0xFF152259;
+inline constexpr std::uint32_t ReviewHeader = 0xFF6A1B9A;
+inline constexpr std::uint32_t CurrentTileBorder = 0xFF2196F3;
+inline constexpr std::uint32_t UnvisitedBorder = 0xFF9E9E9E;
+inline constexpr std::uint32_t LegendUnvisitedBorder = 0xFFBDBDBD;
+inline constexpr std::uint32_t ReviewButton = 0xFFFFC107;
+inline constexpr std::uint32_t SaveNextButton = 0xFF198754;
+
+// Analysis bands, right and wrong.
+inline constexpr std::uint32_t Green = 0xFF4CAF50;
+inline constexpr std::uint32_t Orange = 0xFFFF9800;
+inline constexpr std::uint32_t Red = 0xFFF44336;
+inline constexpr std::uint32_t DeepOrange = 0xFFEF6C00;
+
+// Fixed accents of the pages.
+inline constexpr std::uint32_t Navy = 0xFF1E3A8A;
+inline constexpr std::uint32_t Blue = 0xFF2196F3;
+inline constexpr std::uint32_t Purple = 0xFF9C27B0;
+inline constexpr std::uint32_t Grey = 0xFF9E9E9E;
+inline constexpr std::uint32_t White = 0xFFFFFFFF;
+inline constexpr std::uint32_t Black = 0xFF000000;
+inline constexpr std::uint32_t None = 0x00000000;
+
+// Message bars.
+inline constexpr std::uint32_t ErrorBar = Red;
+inline constexpr std::uint32_t SuccessBar = Green;
+inline constexpr std::uint32_t WarningBar = Orange;
+
+} // namespace quorval::colorcodes
