@@ -164,6 +164,16 @@ class StartupTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!app.framePages.isEmpty(), 10000);
   }
 
+  // A second `quorval` process of this user, talking to the instance of this test.
+  [[nodiscard]] QProcessEnvironment secondProcessEnvironment(const QString &instanceName) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
+    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), home.filePath(QStringLiteral("second")));
+    return environment;
+  }
+
   // Signs the test account in with its own client; the session lands in credentials.
   void signInBeforehand(CredentialStore &credentials) {
     BackendClient client(settings(), &credentials);
@@ -273,12 +283,7 @@ private Q_SLOTS:
     StandInBrowser browser;
     browser.install();
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
-    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), home.filePath(QStringLiteral("second")));
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(secondProcessEnvironment(instanceName));
     QUrl handedLink;
     connect(&browser, &StandInBrowser::linkReady, this, [&](const QUrl &link) {
       handedLink = link;
@@ -390,12 +395,7 @@ private Q_SLOTS:
     QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
 
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUORVAL_INSTANCE"), instanceName);
-    environment.insert(QStringLiteral("QUORVAL_NO_REGISTER"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUORVAL_DATA_DIR"), home.filePath(QStringLiteral("second")));
-    second.setProcessEnvironment(environment);
+    second.setProcessEnvironment(secondProcessEnvironment(instanceName));
     second.start(QStringLiteral(QUORVAL_BINARY), QStringList{});
     QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
