@@ -1,5 +1,7 @@
 #include "preferencestore.h"
 
+#include "boundedjson.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -61,15 +63,15 @@ void PreferenceStore::load() {
   const QByteArray bytes = file.readAll();
   file.close();
   QString problem;
-  try {
-    ordered_json parsed = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
-    if (parsed.is_object()) {
-      data = std::move(parsed);
+  json::ParseError error;
+  if (auto parsed = json::parseBounded(std::string_view(bytes.constData(), std::size_t(bytes.size())), &error)) {
+    if (parsed->is_object()) {
+      data = std::move(*parsed);
       return;
     }
     problem = QStringLiteral("not a JSON object");
-  } catch (const std::exception &e) {
-    problem = QString::fromUtf8(e.what());
+  } else {
+    problem = QString::fromStdString(json::describe(error));
   }
   const QString stamp =
       path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
