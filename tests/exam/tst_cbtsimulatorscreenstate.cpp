@@ -2,6 +2,7 @@
 // and the hand-over to the result.
 
 #include "cbtsimulatorscreenstate.h"
+#include "hostilepapers.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -239,6 +240,32 @@ private Q_SLOTS:
     h.state->jumpToQuestion(1);
     QCOMPARE(h.state->elapsedSeconds(), 0);
     QCOMPARE(changed.count(), 1);
+  }
+
+  // Hostile paper files end in a clear error, or load; never in a crash.
+  void hostilePapers_data() { hostile::addRows(); }
+  void hostilePapers() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, questions);
+    Harness h;
+    h.source.immediate = false;
+    h.open(bytes);
+    QSignalSpy messages(h.state.get(), &CbtSimulatorScreenState::message);
+    QTRY_VERIFY(!h.state->isLoading());
+    QCOMPARE(h.state->questionCount(), questions);
+    if (message.isEmpty()) {
+      QCOMPARE(messages.count(), 0);
+      QVERIFY(!h.state->hasFailed());
+      QVERIFY(h.state->isClockRunning());
+      QVERIFY(!h.state->sections().isEmpty());
+      QCOMPARE(h.state->statusAt(0), QStringLiteral("not-ans"));
+    } else {
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.first().first().toString(), "Error: " + message);
+      QVERIFY(h.state->hasFailed());
+      QVERIFY(!h.state->isClockRunning());
+    }
   }
 
   void closedScreenIgnoresLateReplies() {

@@ -1,5 +1,7 @@
 // quorval-paper, run as authors run it: its printed lines and exit statuses.
 
+#include "hostilepapers.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,9 +20,11 @@ struct Run {
 Run run(const QStringList &arguments) {
   QProcess process;
   process.start(QStringLiteral(QUORVAL_PAPER_TOOL), arguments);
-  if (!process.waitForFinished(30000))
+  if (!process.waitForFinished(60000))
     return {};
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+  // A crash (a signal) reads as status -2, never as one of the tool's own statuses.
+  const int status = process.exitStatus() == QProcess::CrashExit ? -2 : process.exitCode();
+  return {status, process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QString fixture(const char *name) {
@@ -170,6 +174,31 @@ private Q_SLOTS:
         "11 warnings",
     };
     QCOMPARE(lines, expected);
+  }
+
+  // The exam's hostile papers: the tool ends with status 1 and the exam's message, or reads the
+  // paper; lint agrees.
+  void hostilePapers_data() { hostile::addRows(); }
+  void hostilePapers() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, questions);
+    const QString paper = write("hostile.json", bytes);
+    const Run inspected = run({"inspect", paper});
+    const Run linted = run({"lint", paper});
+    if (message.isEmpty()) {
+      QCOMPARE(inspected.status, 0);
+      QCOMPARE(nlohmann::json::parse(inspected.out.toStdString())["questions"].get<int>(), questions);
+      QCOMPARE(linted.status, 0);
+      return;
+    }
+    nlohmann::ordered_json error = nlohmann::ordered_json::object();
+    error["error"] = ("Error: " + message).toStdString();
+    QCOMPARE(inspected.status, 1);
+    QCOMPARE(inspected.out, QByteArray::fromStdString(error.dump()) + "\n");
+    QCOMPARE(linted.status, 1);
+    QVERIFY2(linted.out.contains("error: the exam cannot load this paper: Error: " + message.toUtf8() + "\n"),
+             linted.out.right(300).constData());
   }
 
   void lintFailingPaper() {

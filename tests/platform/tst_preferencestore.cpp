@@ -66,6 +66,10 @@ private Q_SLOTS:
     QTest::newRow("not an object") << QByteArray("[1,2,3]");
     QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}");
     QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("nested 100 000 levels")
+        << "{\"exam_history_v2\":" + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000) + "}";
+    QTest::newRow("number beyond a double") << QByteArray("{\"exam_history_v2\":[],\"n\":-1e400}");
+    QTest::newRow("NUL after the object") << QByteArray("{\"exam_history_v2\":[]}\0garbage", 30);
   }
   void corruptFileIsKeptAside() {
     QFETCH(QByteArray, content);
