@@ -47,6 +47,7 @@ private Q_SLOTS:
     QTest::newRow("overlong four bytes F0 80 80 AF") << QByteArray("[\"\xF0\x80\x80\xAF\"]") << notUtf8At2 << -1;
     QTest::newRow("above U+10FFFF F4 90 80 80") << QByteArray("[\"\xF4\x90\x80\x80\"]") << notUtf8At2 << -1;
     QTest::newRow("lone continuation 80") << QByteArray("[\"\x80\"]") << notUtf8At2 << -1;
+    QTest::newRow("two continuations 80 80") << QByteArray("[\"\x80\x80\"]") << notUtf8At2 << -1;
     QTest::newRow("F5 lead") << QByteArray("[\"\xF5\x80\x80\x80\"]") << notUtf8At2 << -1;
     QTest::newRow("not json") << QByteArray("[{\"id\":1},]") << "Exception: The paper is not valid JSON (at byte 11)."
                               << -1;
