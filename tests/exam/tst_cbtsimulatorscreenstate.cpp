@@ -535,6 +535,19 @@ private Q_SLOTS:
     QCOMPARE(h.state->answerAt(1), ans);
   }
 
+  // A section name that starts with U+FEFF is a tab of its own, and its tab reaches it.
+  void sectionStartingWithFeff() {
+    const QString marked = QChar(0xFEFF) + QStringLiteral("S");
+    Harness h;
+    h.open(paperBytes(3, {"S", marked, marked}));
+    QCOMPARE(h.state->sections(), QStringList({"S", marked}));
+    h.state->changeSection(h.state->sections().at(1));
+    QCOMPARE(h.state->currentIndex(), 1);
+    QCOMPARE(h.state->currentSection(), marked);
+    h.state->jumpToQuestion(2);
+    QCOMPARE(h.state->currentSection(), marked);
+  }
+
   void prevThenSaveNext() {
     Harness h;
     ExamLaunch launch;

@@ -7,12 +7,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 using namespace quorval;
 using nlohmann::ordered_json;
 
 namespace {
+
+// Every character kept, a leading U+FEFF too.
+QString text(const std::string &s) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+}
 
 QByteArray readAll(const QString &path) {
   QFile file(path);
@@ -22,17 +29,17 @@ QByteArray readAll(const QString &path) {
 // Every key of object reads from the store as the file has it.
 void checkSameValues(const PreferenceStore &store, const ordered_json &object) {
   for (const auto &[name, value] : object.items()) {
-    const QString key = QString::fromStdString(name);
+    const QString key = text(name);
     FUZZ_CHECK(store.contains(key));
     if (value.is_boolean())
       FUZZ_CHECK(store.getBool(key, !value.get<bool>()) == value.get<bool>());
     if (value.is_string())
-      FUZZ_CHECK(store.getString(key) == QString::fromStdString(value.get<std::string>()));
+      FUZZ_CHECK(store.getString(key) == text(value.get<std::string>()));
     if (value.is_array()) {
       QStringList texts;
       for (const auto &element : value)
         if (element.is_string())
-          texts << QString::fromStdString(element.get<std::string>());
+          texts << text(element.get<std::string>());
       FUZZ_CHECK(store.getStringList(key) == texts);
     }
   }
