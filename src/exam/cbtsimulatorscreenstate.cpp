@@ -1,6 +1,7 @@
 #include "cbtsimulatorscreenstate.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <numeric>
@@ -10,8 +11,11 @@ namespace quorval {
 
 namespace {
 
+// Every character kept: QString::fromUtf8 drops a leading U+FEFF, and a section named with one
+// would then be out of reach of its own tab.
 QString qs(const std::string &text) {
-  return QString::fromStdString(text);
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 bool isOptionLetter(const QString &letter) {

@@ -1,5 +1,7 @@
 #include "paperloader.h"
 
+#include "boundedjson.h"
+
 #include <unordered_set>
 
 namespace quorval::paper {
@@ -77,10 +79,24 @@ std::optional<Json> decode(std::string_view bytes, Failure *failure) {
     fail(failure, "Exception: The paper is not UTF-8 text (invalid byte at offset " + std::to_string(at) + ").");
     return std::nullopt;
   }
-  try {
-    return Json::parse(bytes);
-  } catch (const Json::parse_error &error) {
-    fail(failure, "Exception: The paper is not valid JSON (at byte " + std::to_string(error.byte) + ").");
+  json::ParseError error;
+  if (auto value = json::parseBounded(bytes, &error, MaxDepth))
+    return value;
+  const std::string at = " (at byte " + std::to_string(error.byte) + ").";
+  switch (error.problem) {
+  case json::Problem::NulByte:
+    fail(failure, "Exception: The paper is not valid JSON: it holds a NUL byte" + at);
+    break;
+  case json::Problem::TooDeep:
+    fail(failure,
+         "Exception: The paper nests arrays and objects deeper than " + std::to_string(MaxDepth) + " levels" + at);
+    break;
+  case json::Problem::NumberOutOfRange:
+    fail(failure, "Exception: The paper holds a number beyond the range of a double" + at);
+    break;
+  case json::Problem::Syntax:
+    fail(failure, "Exception: The paper is not valid JSON" + at);
+    break;
   }
   return std::nullopt;
 }

@@ -23,6 +23,9 @@ namespace paper {
 
 // A paper file larger than this is refused before it is decoded.
 inline constexpr qint64 MaxBytes = 32 * 1024 * 1024;
+// Arrays and objects nested deeper than this are refused while decoding; a real paper uses four
+// levels (the object, "questions", a record, its "options").
+inline constexpr int MaxDepth = 64;
 // Validity of the signed download address, in seconds.
 inline constexpr int SignedUrlSeconds = 10;
 
@@ -35,7 +38,8 @@ struct Failure {
   std::string message;
 };
 
-// Strict UTF-8, then JSON: the decoded top-level value.
+// Strict UTF-8, then JSON with at most MaxDepth levels, no raw NUL byte and no number beyond a
+// double (a leading byte-order mark is accepted): the decoded top-level value.
 [[nodiscard]] std::optional<Json> decode(std::string_view bytes, Failure *failure);
 // The question list of a decoded paper: the array itself, or its "questions" (null or absent:
 // no questions). Moves the records out of the value.

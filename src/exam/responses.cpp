@@ -1,5 +1,7 @@
 #include "responses.h"
 
+#include "boundedjson.h"
+
 #include <limits>
 
 namespace quorval {
@@ -52,9 +54,11 @@ std::optional<ResponseMap> responsesFromText(std::string_view text, std::string 
       *error = std::move(message);
     return std::nullopt;
   };
-  const Json object = Json::parse(text, nullptr, false);
-  if (object.is_discarded())
-    return fail("the responses are not JSON text");
+  json::ParseError parseError;
+  const auto parsed = json::parseBounded(text, &parseError);
+  if (!parsed)
+    return fail("the responses cannot be read: " + json::describe(parseError));
+  const Json &object = *parsed;
   if (!object.is_object())
     return fail("the responses are not a JSON object");
   ResponseMap responses;

@@ -1,11 +1,14 @@
 #include "preferencestore.h"
 
+#include "boundedjson.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +23,12 @@ std::unique_ptr<PreferenceStore> ownedGlobal;
 
 std::string utf8(const QString &s) {
   return s.toStdString();
+}
+
+// The stored text as it was written: QString::fromUtf8 would drop a leading U+FEFF.
+QString text(const std::string &s) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 } // namespace
 
@@ -61,15 +70,15 @@ void PreferenceStore::load() {
   const QByteArray bytes = file.readAll();
   file.close();
   QString problem;
-  try {
-    ordered_json parsed = ordered_json::parse(bytes.constBegin(), bytes.constEnd());
-    if (parsed.is_object()) {
-      data = std::move(parsed);
+  json::ParseError error;
+  if (auto parsed = json::parseBounded(std::string_view(bytes.constData(), std::size_t(bytes.size())), &error)) {
+    if (parsed->is_object()) {
+      data = std::move(*parsed);
       return;
     }
     problem = QStringLiteral("not a JSON object");
-  } catch (const std::exception &e) {
-    problem = QString::fromUtf8(e.what());
+  } else {
+    problem = QString::fromStdString(json::describe(error));
   }
   const QString stamp =
       path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -126,7 +135,7 @@ bool PreferenceStore::getBool(const QString &key, bool fallback) const {
 
 QString PreferenceStore::getString(const QString &key, const QString &fallback) const {
   const auto it = data.find(utf8(key));
-  return (it != data.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : fallback;
+  return (it != data.end() && it->is_string()) ? text(it->get<std::string>()) : fallback;
 }
 
 QStringList PreferenceStore::getStringList(const QString &key) const {
@@ -136,7 +145,7 @@ QStringList PreferenceStore::getStringList(const QString &key) const {
     return out;
   for (const auto &v : *it)
     if (v.is_string())
-      out << QString::fromStdString(v.get<std::string>());
+      out << text(v.get<std::string>());
   return out;
 }
 

@@ -2,6 +2,7 @@
 // and the hand-over to the result.
 
 #include "cbtsimulatorscreenstate.h"
+#include "hostilepapers.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -243,6 +244,32 @@ private Q_SLOTS:
     QCOMPARE(changed.count(), 1);
   }
 
+  // Hostile paper files end in a clear error, or load; never in a crash.
+  void hostilePapers_data() { hostile::addRows(); }
+  void hostilePapers() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, questions);
+    Harness h;
+    h.source.immediate = false;
+    h.open(bytes);
+    QSignalSpy messages(h.state.get(), &CbtSimulatorScreenState::message);
+    QTRY_VERIFY(!h.state->isLoading());
+    QCOMPARE(h.state->questionCount(), questions);
+    if (message.isEmpty()) {
+      QCOMPARE(messages.count(), 0);
+      QVERIFY(!h.state->hasFailed());
+      QVERIFY(h.state->isClockRunning());
+      QVERIFY(!h.state->sections().isEmpty());
+      QCOMPARE(h.state->statusAt(0), QStringLiteral("not-ans"));
+    } else {
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.first().first().toString(), "Error: " + message);
+      QVERIFY(h.state->hasFailed());
+      QVERIFY(!h.state->isClockRunning());
+    }
+  }
+
   void closedScreenIgnoresLateReplies() {
     for (const bool destroy : {false, true}) {
       Harness h;
@@ -482,6 +509,47 @@ private Q_SLOTS:
     QCOMPARE(after, before);
   }
 
+  // The visit rule leaves an answered or marked question as it is, whichever move arrives there.
+  void arrivingAtAMarkedQuestion_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("ans");
+    QTest::addColumn<QString>("status");
+    for (const char *move : {"jump", "section", "saveNext"}) {
+      for (const auto &[ans, status] : {std::pair{"B", "ans"}, std::pair{"", "review"}, std::pair{"C", "ans-review"}})
+        QTest::addRow("%s onto %s", move, status) << move << ans << status;
+    }
+  }
+  void arrivingAtAMarkedQuestion() {
+    QFETCH(QString, move);
+    QFETCH(QString, ans);
+    QFETCH(QString, status);
+    Harness h;
+    h.open(paperBytes(3, {"S1", "S2", "S2"}));
+    (*h.state->responseMap())[1] = entry(qPrintable(ans), qPrintable(status));
+    if (move == "jump")
+      h.state->jumpToQuestion(1);
+    else if (move == "section")
+      h.state->changeSection("S2");
+    else
+      h.state->actionSaveNext();
+    QCOMPARE(h.state->currentIndex(), 1);
+    QCOMPARE(h.state->statusAt(1), status);
+    QCOMPARE(h.state->answerAt(1), ans);
+  }
+
+  // A section name that starts with U+FEFF is a tab of its own, and its tab reaches it.
+  void sectionStartingWithFeff() {
+    const QString marked = QChar(0xFEFF) + QStringLiteral("S");
+    Harness h;
+    h.open(paperBytes(3, {"S", marked, marked}));
+    QCOMPARE(h.state->sections(), QStringList({"S", marked}));
+    h.state->changeSection(h.state->sections().at(1));
+    QCOMPARE(h.state->currentIndex(), 1);
+    QCOMPARE(h.state->currentSection(), marked);
+    h.state->jumpToQuestion(2);
+    QCOMPARE(h.state->currentSection(), marked);
+  }
+
   void prevThenSaveNext() {
     Harness h;
     ExamLaunch launch;
@@ -625,16 +693,32 @@ private Q_SLOTS:
     QVERIFY(!h.state->responseMap()->contains(1));
   }
 
+  // "A+" and "A-" step by 2 and stop at 24 and 12.
+  void fontSize_data() {
+    QTest::addColumn<bool>("larger");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QList<double>>("sizes"); // after each press
+    QTest::newRow("five A+ from 16") << true << 5 << QList<double>{18, 20, 22, 24, 24};
+    QTest::newRow("seven A- from 24") << false << 7 << QList<double>{22, 20, 18, 16, 14, 12, 12};
+  }
   void fontSize() {
+    QFETCH(bool, larger);
+    QFETCH(int, presses);
+    QFETCH(QList<double>, sizes);
     Harness h;
     h.open(paperBytes(1));
     QCOMPARE(h.state->fontSize(), 16.0);
-    for (int i = 0; i < 10; ++i)
-      h.state->increaseFont();
-    QCOMPARE(h.state->fontSize(), 24.0);
-    for (int i = 0; i < 10; ++i)
-      h.state->decreaseFont();
-    QCOMPARE(h.state->fontSize(), 12.0);
+    if (!larger)
+      h.state->setFontSize(24);
+    QList<double> seen;
+    for (int i = 0; i < presses; ++i) {
+      if (larger)
+        h.state->increaseFont();
+      else
+        h.state->decreaseFont();
+      seen << h.state->fontSize();
+    }
+    QCOMPARE(seen, sizes);
   }
 
   // Each operation signals only the concerns it changed, so a clock tick redraws the clock

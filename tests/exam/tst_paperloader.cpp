@@ -41,6 +41,14 @@ private Q_SLOTS:
                                      << "Exception: The paper is not UTF-8 text (invalid byte at offset 2)." << -1;
     QTest::newRow("truncated utf-8") << QByteArray("[\"\xE0\xAA")
                                      << "Exception: The paper is not UTF-8 text (invalid byte at offset 2)." << -1;
+    // Overlong forms, values above U+10FFFF and bytes that never start a character.
+    const QString notUtf8At2 = "Exception: The paper is not UTF-8 text (invalid byte at offset 2).";
+    QTest::newRow("overlong three bytes E0 80 AF") << QByteArray("[\"\xE0\x80\xAF\"]") << notUtf8At2 << -1;
+    QTest::newRow("overlong four bytes F0 80 80 AF") << QByteArray("[\"\xF0\x80\x80\xAF\"]") << notUtf8At2 << -1;
+    QTest::newRow("above U+10FFFF F4 90 80 80") << QByteArray("[\"\xF4\x90\x80\x80\"]") << notUtf8At2 << -1;
+    QTest::newRow("lone continuation 80") << QByteArray("[\"\x80\"]") << notUtf8At2 << -1;
+    QTest::newRow("two continuations 80 80") << QByteArray("[\"\x80\x80\"]") << notUtf8At2 << -1;
+    QTest::newRow("F5 lead") << QByteArray("[\"\xF5\x80\x80\x80\"]") << notUtf8At2 << -1;
     QTest::newRow("not json") << QByteArray("[{\"id\":1},]") << "Exception: The paper is not valid JSON (at byte 11)."
                               << -1;
     QTest::newRow("empty file") << QByteArray("") << "Exception: The paper is not valid JSON (at byte 1)." << -1;
@@ -135,6 +143,10 @@ private Q_SLOTS:
     QTest::newRow("name not a number") << QByteArray("{\"q1\":{\"ans\":null,\"status\":\"ans\"}}");
     QTest::newRow("negative index") << QByteArray("{\"-1\":{\"ans\":null,\"status\":\"ans\"}}");
     QTest::newRow("entry not an object") << QByteArray("{\"0\":\"A\"}");
+    QTest::newRow("nested 100 000 levels")
+        << "{\"0\":" + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000) + "}";
+    QTest::newRow("number beyond a double") << QByteArray("{\"0\":{\"ans\":null,\"status\":\"ans\",\"t\":1e999}}");
+    QTest::newRow("NUL after the object") << QByteArray("{}\0{\"0\":5}", 10);
   }
   void rebuildRejects() {
     QFETCH(QByteArray, text);

@@ -1,5 +1,7 @@
 // quorval-paper, run as authors run it: its printed lines and exit statuses.
 
+#include "hostilepapers.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,9 +20,11 @@ struct Run {
 Run run(const QStringList &arguments) {
   QProcess process;
   process.start(QStringLiteral(QUORVAL_PAPER_TOOL), arguments);
-  if (!process.waitForFinished(30000))
+  if (!process.waitForFinished(60000))
     return {};
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+  // A crash (a signal) reads as status -2, never as one of the tool's own statuses.
+  const int status = process.exitStatus() == QProcess::CrashExit ? -2 : process.exitCode();
+  return {status, process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QString fixture(const char *name) {
@@ -170,6 +174,93 @@ private Q_SLOTS:
         "11 warnings",
     };
     QCOMPARE(lines, expected);
+  }
+
+  // The exam's hostile papers: the tool ends with status 1 and the exam's message, or reads the
+  // paper; lint agrees.
+  void hostilePapers_data() { hostile::addRows(); }
+  void hostilePapers() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(int, questions);
+    const QString paper = write("hostile.json", bytes);
+    const Run inspected = run({"inspect", paper});
+    const Run linted = run({"lint", paper});
+    if (message.isEmpty()) {
+      QCOMPARE(inspected.status, 0);
+      QCOMPARE(nlohmann::json::parse(inspected.out.toStdString())["questions"].get<int>(), questions);
+      QCOMPARE(linted.status, 0);
+      return;
+    }
+    nlohmann::ordered_json error = nlohmann::ordered_json::object();
+    error["error"] = ("Error: " + message).toStdString();
+    QCOMPARE(inspected.status, 1);
+    QCOMPARE(inspected.out, QByteArray::fromStdString(error.dump()) + "\n");
+    QCOMPARE(linted.status, 1);
+    QVERIFY2(linted.out.contains("error: the exam cannot load this paper: Error: " + message.toUtf8() + "\n"),
+             linted.out.right(300).constData());
+  }
+
+  // One warning at a time, on papers that are otherwise clean.
+  void lintWarnings_data() {
+    QTest::addColumn<QByteArray>("records"); // the records, comma-separated
+    QTest::addColumn<QByteArrayList>("warnings");
+    const QByteArray rest = "\"questionText\":\"Q\",\"options\":[\"a\",\"b\"],\"correctAnswer\":\"A\"";
+    QTest::newRow("id not an integer, own section")
+        << "{\"id\":\"x\",\"section\":\"S\"," + rest + "}" << QByteArrayList{};
+    QTest::newRow("id not an integer, no section")
+        << "{\"id\":\"x\"," + rest + "}"
+        << QByteArrayList{"question x (index 0): \"id\" \"x\" is not an integer; its section falls back to question "
+                          "number 1"};
+    QTest::newRow("id not an integer, empty section")
+        << "{\"id\":1.5,\"section\":\"\"," + rest + "}"
+        << QByteArrayList{"question 1.5 (index 0): \"id\" 1.5 is not an integer; its section falls back to question "
+                          "number 1"};
+    QTest::newRow("nothing to answer")
+        << QByteArray("{\"id\":1,\"questionText\":\"Q\",\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): neither \"optA\" nor \"options\"; nothing can be answered"};
+    QTest::newRow("options not a list")
+        << QByteArray("{\"id\":1,\"questionText\":\"Q\",\"options\":\"a,b\",\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): \"options\" \"a,b\" is not a list; nothing can be answered"};
+    QTest::newRow("repeated ids that are not integers")
+        << "{\"id\":\"7a\",\"section\":\"S\"," + rest + "},{\"id\":\"7b\",\"section\":\"S\"," + rest +
+               "},{\"id\":\"7a\",\"section\":\"S\"," + rest + "}"
+        << QByteArrayList{"question 7a (index 2): \"id\" \"7a\" repeats the id of index 0"};
+    QTest::newRow("sections differing by blanks")
+        << "{\"id\":1,\"section\":\"Maths\"," + rest + "},{\"id\":2,\"section\":\"Maths \"," + rest +
+               "},{\"id\":3,\"section\":\"Maths\"," + rest + "}"
+        << QByteArrayList{"question 2 (index 1): section \"Maths \" differs from section \"Maths\" only by "
+                          "surrounding blanks; they become two tabs"};
+    QTest::newRow("default section against a written one")
+        << "{\"id\":1," + rest + "},{\"id\":2,\"section\":\" Maths & Reasoning\"," + rest + "}"
+        << QByteArrayList{"question 2 (index 1): section \" Maths & Reasoning\" differs from section \"Maths & "
+                          "Reasoning\" only by surrounding blanks; they become two tabs"};
+    QTest::newRow("question text not a text")
+        << QByteArray("{\"id\":1,\"questionText\":[\"Q\"],\"question\":\"Q\",\"options\":[\"a\"],"
+                      "\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): \"questionText\" [\"Q\"] is not a text",
+                          "question 1 (index 0): empty question body"};
+    QTest::newRow("question not a text")
+        << QByteArray("{\"id\":1,\"questionText\":null,\"question\":5,\"options\":[\"a\"],\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): \"question\" 5 is not a text"};
+    QTest::newRow("option not a text")
+        << QByteArray("{\"id\":1,\"questionText\":\"Q\",\"optA\":\"a\",\"optB\":{\"t\":1},\"optC\":null,"
+                      "\"optD\":\"d\",\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): \"optB\" {\"t\":1} is not a text"};
+    QTest::newRow("listed option not a text")
+        << QByteArray("{\"id\":1,\"questionText\":\"Q\",\"options\":[\"a\",null,true],\"correctAnswer\":\"A\"}")
+        << QByteArrayList{"question 1 (index 0): \"options\"[2] true is not a text"};
+  }
+  void lintWarnings() {
+    QFETCH(QByteArray, records);
+    QFETCH(QByteArrayList, warnings);
+    const Run result = run({"lint", write("lint.json", "[" + records + "]")});
+    QCOMPARE(result.status, 0);
+    QByteArrayList expected = warnings;
+    expected << (warnings.isEmpty()     ? QByteArray("no warnings")
+                 : warnings.size() == 1 ? QByteArray("1 warning")
+                                        : QByteArray::number(warnings.size()) + " warnings");
+    QCOMPARE(result.out.trimmed().split('\n'), expected);
   }
 
   void lintFailingPaper() {

@@ -42,6 +42,27 @@ private Q_SLOTS:
     QVERIFY(!PreferenceStore(path).contains("name"));
   }
 
+  // Texts come back character for character, a leading U+FEFF (which looks like a byte-order
+  // mark) included; so do keys that start with one.
+  void leadingFeffSurvives() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    const QString marked = QChar(0xFEFF) + QStringLiteral("{\"examName\":\"x\"}");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("{\"\xEF\xBB\xBFkey\":\"x\"}");
+    }
+    PreferenceStore store(path);
+    QCOMPARE(store.getString(QChar(0xFEFF) + QStringLiteral("key")), QStringLiteral("x"));
+    QVERIFY(!store.contains(QStringLiteral("key")));
+    QVERIFY(store.setString("name", marked));
+    QVERIFY(store.setStringList("exam_history_v2", {marked, QStringLiteral("{}")}));
+    PreferenceStore again(path);
+    QCOMPARE(again.getString("name"), marked);
+    QCOMPARE(again.getStringList("exam_history_v2"), QStringList({marked, QStringLiteral("{}")}));
+  }
+
   void interruptedWriteKeepsThePreviousFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("preferences.json");
@@ -66,6 +87,10 @@ private Q_SLOTS:
     QTest::newRow("not an object") << QByteArray("[1,2,3]");
     QTest::newRow("bad utf-8") << QByteArray("{\"name\":\"\xff\xfe\"}");
     QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("nested 100 000 levels")
+        << "{\"exam_history_v2\":" + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000) + "}";
+    QTest::newRow("number beyond a double") << QByteArray("{\"exam_history_v2\":[],\"n\":-1e400}");
+    QTest::newRow("NUL after the object") << QByteArray("{\"exam_history_v2\":[]}\0garbage", 30);
   }
   void corruptFileIsKeptAside() {
     QFETCH(QByteArray, content);

@@ -206,6 +206,15 @@ private Q_SLOTS:
                                                   << "0.0%"
                                                   << "red"
                                                   << "-0.50";
+    // Accuracy counts attempted questions only, never the skipped ones.
+    QTest::newRow("3 right 2 skipped") << "AAA--"
+                                       << "100.0%"
+                                       << "green"
+                                       << "3.00";
+    QTest::newRow("1 right 1 wrong 3 skipped") << "AB---"
+                                               << "50.0%"
+                                               << "orange"
+                                               << "0.75";
     QTest::newRow("nothing attempted") << "-----"
                                        << "0.0%"
                                        << "red"

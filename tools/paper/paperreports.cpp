@@ -87,6 +87,8 @@ Report scoreReport(std::string_view paperBytes, std::string_view responsesText, 
 std::vector<std::string> lintWarnings(const QuestionList &questions) {
   std::vector<std::string> warnings;
   std::map<std::int64_t, std::size_t> firstWithNumber;
+  std::map<std::string, std::size_t> firstWithId; // ids that are not integers, by their text form
+  std::map<std::string, std::string> sectionByTrimmed;
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const Json &record = questions[i];
     const std::string label = "question " + displayedNumber(record, i) + " (index " + std::to_string(i) + "): ";
@@ -107,15 +109,39 @@ std::vector<std::string> lintWarnings(const QuestionList &questions) {
            " is not one of \"A\" to \"D\"; every answer to it counts as wrong");
     }
 
+    const std::string ownSection = textOf(record, "section").value_or(std::string());
     if (const auto id = textOf(record, "id")) {
       if (const auto number = parseDecimalInteger(*id)) {
         auto [first, added] = firstWithNumber.try_emplace(*number, i);
         if (!added)
           warn("\"id\" " + std::to_string(*number) + " repeats the id of index " + std::to_string(first->second));
       } else {
-        warn("\"id\" " + compact(record.at("id")) + " is not an integer; its section falls back to question number " +
-             std::to_string(i + 1));
+        auto [first, added] = firstWithId.try_emplace(*id, i);
+        if (!added)
+          warn("\"id\" " + compact(record.at("id")) + " repeats the id of index " + std::to_string(first->second));
+        if (ownSection.empty())
+          warn("\"id\" " + compact(record.at("id")) + " is not an integer; its section falls back to question number " +
+               std::to_string(i + 1));
       }
+    }
+
+    // The tab this question lands on, as the loader names it.
+    const std::string section = ownSection.empty() ? defaultSection(questionNumber(record, i)) : ownSection;
+    const auto begin = section.find_first_not_of(" \t\r\n\f\v");
+    const std::string trimmed = begin == std::string::npos
+                                    ? std::string()
+                                    : section.substr(begin, section.find_last_not_of(" \t\r\n\f\v") - begin + 1);
+    if (auto [other, added] = sectionByTrimmed.try_emplace(trimmed, section); !added && other->second != section)
+      warn("section " + compact(Json(section)) + " differs from section " + compact(Json(other->second)) +
+           " only by surrounding blanks; they become two tabs");
+
+    for (const char *key : {"questionText", "question"}) {
+      const auto body = record.find(key);
+      if (body == record.end() || body->is_null())
+        continue;
+      if (!body->is_string())
+        warn("\"" + std::string(key) + "\" " + compact(*body) + " is not a text");
+      break;
     }
 
     if (record.contains("optA")) {
@@ -125,8 +151,19 @@ std::vector<std::string> lintWarnings(const QuestionList &questions) {
           missing += std::string(missing.empty() ? "" : ", ") + "\"" + key + "\"";
       if (!missing.empty())
         warn("\"optA\" without " + missing);
-    } else if (const auto list = record.find("options"); list != record.end() && list->is_array() && list->size() > 4) {
-      warn(std::to_string(list->size()) + " options; only the first four (A to D) are shown");
+      for (const char *key : {"optA", "optB", "optC", "optD"})
+        if (const auto option = record.find(key); option != record.end() && !option->is_null() && !option->is_string())
+          warn("\"" + std::string(key) + "\" " + compact(*option) + " is not a text");
+    } else if (const auto list = record.find("options"); list == record.end()) {
+      warn("neither \"optA\" nor \"options\"; nothing can be answered");
+    } else if (!list->is_array()) {
+      warn("\"options\" " + compact(*list) + " is not a list; nothing can be answered");
+    } else {
+      if (list->size() > 4)
+        warn(std::to_string(list->size()) + " options; only the first four (A to D) are shown");
+      for (std::size_t k = 0; k < list->size() && k < 4; ++k)
+        if (const Json &option = (*list)[k]; !option.is_null() && !option.is_string())
+          warn("\"options\"[" + std::to_string(k) + "] " + compact(option) + " is not a text");
     }
 
     std::vector<std::string> urls = paper::imageUrls(record);
@@ -150,8 +187,13 @@ Report lintReport(std::string_view paperBytes) {
   const paper::Prepared prepared = loadLikeTheExam(paperBytes);
   Report report;
   std::vector<std::string> lines;
-  if (prepared.questions)
-    lines = lintWarnings(*prepared.questions);
+  // The warnings read the records as written, before the loader gives each its section.
+  if (prepared.questions) {
+    auto value = paper::decode(paperBytes, nullptr);
+    auto records = value ? paper::takeQuestions(*value, nullptr) : std::nullopt;
+    if (records)
+      lines = lintWarnings(*records);
+  }
   const std::size_t warnings = lines.size();
   if (!prepared.ok()) {
     report.examFails = true;

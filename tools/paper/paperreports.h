@@ -28,7 +28,7 @@ struct Report {
                                  std::string *responsesError);
 // Human-readable warnings for authors, one a line, then a closing line.
 [[nodiscard]] Report lintReport(std::string_view paperBytes);
-// The warnings of lintReport, one text each, for the records of a paper.
+// The warnings of lintReport, one text each, for the records of a paper as written in the file.
 [[nodiscard]] std::vector<std::string> lintWarnings(const QuestionList &questions);
 
 } // namespace quorval::tool

@@ -1,0 +1,58 @@
+// The stored sign-in: the text kept in the credential store, read back into a session.
+
+#include "fuzzcheck.h"
+
+#include "boundedjson.h"
+#include "session.h"
+
+using namespace quorval;
+
+namespace {
+
+constexpr qint64 Now = 1700000000;
+
+// Session::fromJson takes "expires_at" and "expires_in" as 64-bit integers without a range
+// check, so a real number such as 1e300, or an "expires_in" that overflows when added to the
+// current time, is undefined behaviour there. Those inputs are left out until the reader bounds
+// them; everything else about the stored session stays under test.
+bool expiryOutOfRange(const nlohmann::ordered_json &value) {
+  if (!value.is_object())
+    return false;
+  constexpr double limit = 9.2e18; // just under 2^63
+  for (const char *key : {"expires_at", "expires_in"}) {
+    const auto it = value.find(key);
+    if (it == value.end() || !it->is_number())
+      continue;
+    const double number = it->get<double>();
+    if (!(number > -limit && number < limit - double(Now)))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
+  const auto json = json::parseBounded(fuzzBytes(data, size));
+  if (!json || expiryOutOfRange(*json))
+    return 0;
+  const auto session = Session::fromJson(*json, Now);
+  if (!session)
+    return 0;
+  FUZZ_CHECK(!session->accessToken.isEmpty() && !session->refreshToken.isEmpty());
+  FUZZ_CHECK(!session->tokenType.isEmpty());
+  (void)session->isExpired(Now);
+  (void)session->user.metadataText("full_name");
+
+  // The persisted form reads back as the same session.
+  const std::string stored = session->toJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+  const auto reread = json::parseBounded(stored);
+  FUZZ_CHECK(reread.has_value());
+  const auto again = Session::fromJson(*reread, Now + 5000);
+  FUZZ_CHECK(again.has_value());
+  FUZZ_CHECK(again->accessToken == session->accessToken && again->refreshToken == session->refreshToken);
+  FUZZ_CHECK(again->tokenType == session->tokenType && again->expiresAt == session->expiresAt);
+  FUZZ_CHECK(again->user.id == session->user.id && again->user.email == session->user.email);
+  FUZZ_CHECK(again->user.userMetadata == session->user.userMetadata);
+  return 0;
+}
