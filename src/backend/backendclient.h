@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backendsettings.h"
-#include "boundedjson.h"
 #include "constants.h"
+#include "replyjson.h"
 #include "result.h"
 #include "session.h"
 

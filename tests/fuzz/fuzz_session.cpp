@@ -11,30 +11,11 @@ namespace {
 
 constexpr qint64 Now = 1700000000;
 
-// Session::fromJson takes "expires_at" and "expires_in" as 64-bit integers without a range
-// check, so a real number such as 1e300, or an "expires_in" that overflows when added to the
-// current time, is undefined behaviour there. Those inputs are left out until the reader bounds
-// them; everything else about the stored session stays under test.
-bool expiryOutOfRange(const nlohmann::ordered_json &value) {
-  if (!value.is_object())
-    return false;
-  constexpr double limit = 9.2e18; // just under 2^63
-  for (const char *key : {"expires_at", "expires_in"}) {
-    const auto it = value.find(key);
-    if (it == value.end() || !it->is_number())
-      continue;
-    const double number = it->get<double>();
-    if (!(number > -limit && number < limit - double(Now)))
-      return true;
-  }
-  return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
   const auto json = json::parseBounded(fuzzBytes(data, size));
-  if (!json || expiryOutOfRange(*json))
+  if (!json)
     return 0;
   const auto session = Session::fromJson(*json, Now);
   if (!session)

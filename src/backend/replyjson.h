@@ -12,13 +12,10 @@ namespace quorval {
 inline constexpr qsizetype MaxReplyBytes = 4 * 1024 * 1024;
 inline constexpr int MaxReplyDepth = 64;
 
-// The JSON value of text, or nothing when it is not JSON, longer than maxBytes or nested deeper
-// than maxDepth arrays and objects. The depth is checked by a scan before the parser runs, so
-// no recursive step (parse, copy, destruction) ever sees a deeper value.
+// The JSON value of a reply (or of the stored session), or nothing when it is not JSON, longer
+// than maxBytes, nested deeper than maxDepth arrays and objects, or holds a number beyond a
+// double. The bounded parse every reader of outside input uses.
 [[nodiscard]] std::optional<nlohmann::ordered_json>
 parseBoundedJson(QByteArrayView text, qsizetype maxBytes = MaxReplyBytes, int maxDepth = MaxReplyDepth);
-
-// Whether no array or object in text (taken as JSON) lies deeper than maxDepth levels.
-[[nodiscard]] bool jsonDepthWithin(QByteArrayView text, int maxDepth);
 
 } // namespace quorval
