@@ -1,23 +1,22 @@
 #include "backendpapersource.h"
 
 #include "backendclient.h"
+#include "paperloader.h"
 
 namespace quorval {
 
 void BackendPaperSource::signedUrl(const QString &filePath, int expiresIn, QObject *context,
-                                   std::function<void(QString url, QString error)> done) {
-  backend->createSignedUrl(filePath, expiresIn, context, [done](Result<QString> result) {
-    if (result.ok())
-      done(result.value(), QString());
-    else
-      done(QString(), result.error());
-  });
+                                   std::function<void(Result<QString>)> done) {
+  backend->createSignedUrl(filePath, expiresIn, context, std::move(done));
 }
 
-void BackendPaperSource::download(const QUrl &url, QObject *context,
-                                  std::function<void(int status, QByteArray body, QString transportError)> done) {
+void BackendPaperSource::download(const QUrl &url, QObject *context, std::function<void(PaperDownload)> done) {
   backend->download(
-      url, context, [done](BackendClient::Download d) { done(d.status, d.body, d.error); }, paper::MaxBytes);
+      url, context,
+      [done](BackendClient::Download d) {
+        done(PaperDownload{d.status, d.body, d.error});
+      },
+      paper::MaxBytes);
 }
 
 } // namespace quorval

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paperloader.h"
+#include "papersource.h"
 
 namespace quorval {
 
@@ -13,9 +13,8 @@ public:
   explicit BackendPaperSource(BackendClient *client) : backend(client) {}
 
   void signedUrl(const QString &filePath, int expiresIn, QObject *context,
-                 std::function<void(QString url, QString error)> done) override;
-  void download(const QUrl &url, QObject *context,
-                std::function<void(int status, QByteArray body, QString transportError)> done) override;
+                 std::function<void(Result<QString>)> done) override;
+  void download(const QUrl &url, QObject *context, std::function<void(PaperDownload)> done) override;
 
 private:
   BackendClient *backend;

@@ -77,30 +77,30 @@ void CbtSimulatorScreenState::preFetchAndInitExam() {
   }
   QPointer<CbtSimulatorScreenState> self(this);
   PaperSource *paperSource = source;
-  paperSource->signedUrl(
-      launch.filePath, paper::SignedUrlSeconds, this, [self, paperSource](QString url, QString error) {
-        if (!self || self->closed)
-          return;
-        if (!error.isEmpty()) {
-          self->failLoad(error);
-          return;
-        }
-        // A fresh address for every load, so no cache along the way answers with an old file.
-        url += url.contains(QLatin1Char('?')) ? QStringLiteral("&t=") : QStringLiteral("?t=");
-        url += QString::number(QDateTime::currentMSecsSinceEpoch());
-        paperSource->download(QUrl(url), self, [self](int status, QByteArray body, QString transportError) {
-          if (!self || self->closed)
-            return;
-          if (status == 0 && !transportError.isEmpty())
-            self->failLoad(transportError);
-          else if (status != 200)
-            self->failLoad(QString::fromUtf8(paper::FailedToLoad));
-          else if (body.size() > paper::MaxBytes)
-            self->failLoad(QString::fromUtf8(paper::TooLarge));
-          else
-            self->loadFromBytes(body);
-        });
-      });
+  paperSource->signedUrl(launch.filePath, paper::SignedUrlSeconds, this, [self, paperSource](Result<QString> address) {
+    if (!self || self->closed)
+      return;
+    if (!address.ok()) {
+      self->failLoad(address.error());
+      return;
+    }
+    QString url = address.value();
+    // A fresh address for every load, so no cache along the way answers with an old file.
+    url += url.contains(QLatin1Char('?')) ? QStringLiteral("&t=") : QStringLiteral("?t=");
+    url += QString::number(QDateTime::currentMSecsSinceEpoch());
+    paperSource->download(QUrl(url), self, [self](const PaperDownload &file) {
+      if (!self || self->closed)
+        return;
+      if (file.status == 0 && !file.transportError.isEmpty())
+        self->failLoad(file.transportError);
+      else if (file.status != 200)
+        self->failLoad(QString::fromUtf8(paper::FailedToLoad));
+      else if (file.body.size() > paper::MaxBytes)
+        self->failLoad(QString::fromStdString(paper::TooLarge));
+      else
+        self->loadFromBytes(file.body);
+    });
+  });
 }
 
 void CbtSimulatorScreenState::loadFromBytes(const QByteArray &bytes) {

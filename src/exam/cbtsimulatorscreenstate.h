@@ -2,6 +2,7 @@
 
 #include "constants.h"
 #include "paperloader.h"
+#include "papersource.h"
 #include "questionrecord.h"
 #include "responses.h"
 

@@ -4,14 +4,10 @@
 // list, the section write-back, the section tabs and the images to pre-load. They run on bytes
 // already in memory, so the exam screen, the authoring tool and the benchmark share them.
 
+#include "constants.h"
 #include "questionrecord.h"
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
-#include <QUrl>
-
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +18,7 @@ namespace quorval {
 namespace paper {
 
 // A paper file larger than this is refused before it is decoded.
-inline constexpr qint64 MaxBytes = 32 * 1024 * 1024;
+inline constexpr std::int64_t MaxBytes = constants::PaperMaxBytes;
 // Arrays and objects nested deeper than this are refused while decoding; a real paper uses four
 // levels (the object, "questions", a record, its "options").
 inline constexpr int MaxDepth = 64;
@@ -31,7 +27,8 @@ inline constexpr int SignedUrlSeconds = 10;
 
 // Failure texts (shown after "Error: ").
 inline constexpr const char *FailedToLoad = "Exception: Failed to load paper.";
-inline constexpr const char *TooLarge = "Exception: The paper file is larger than 32 MiB.";
+inline const std::string TooLarge =
+    "Exception: The paper file is larger than " + std::to_string(constants::PaperMaxMiB) + " MiB.";
 
 // Steps one by one. Each failure carries the text shown after "Error: ".
 struct Failure {
@@ -71,20 +68,5 @@ struct Prepared {
 [[nodiscard]] Prepared prepare(std::string_view bytes);
 
 } // namespace paper
-
-// Where the exam screen gets a paper file from. The application's implementation goes through
-// the backend client; tests and tools bring their own. Callbacks run on the calling thread, at
-// most once, and never after context has been destroyed.
-class PaperSource {
-public:
-  virtual ~PaperSource() = default;
-  // The full download address of an object of bucket "papers"; an empty error on success,
-  // otherwise the error's text.
-  virtual void signedUrl(const QString &filePath, int expiresIn, QObject *context,
-                         std::function<void(QString url, QString error)> done) = 0;
-  // A GET without extra headers: the status code and body, or status 0 and a transport error.
-  virtual void download(const QUrl &url, QObject *context,
-                        std::function<void(int status, QByteArray body, QString transportError)> done) = 0;
-};
 
 } // namespace quorval

@@ -35,16 +35,18 @@ public:
   QUrl requestedUrl;
 
   void signedUrl(const QString &filePath, int expiresIn, QObject *,
-                 std::function<void(QString, QString)> done) override {
+                 std::function<void(Result<QString>)> done) override {
     ++signCalls;
     requestedPath = filePath;
     requestedValidity = expiresIn;
-    deliver([this, done] { done(urlError.isEmpty() ? signedAddress : QString(), urlError); });
+    deliver([this, done] {
+      done(urlError.isEmpty() ? Result<QString>(signedAddress) : Result<QString>::failure(urlError));
+    });
   }
-  void download(const QUrl &url, QObject *, std::function<void(int, QByteArray, QString)> done) override {
+  void download(const QUrl &url, QObject *, std::function<void(PaperDownload)> done) override {
     ++downloadCalls;
     requestedUrl = url;
-    deliver([this, done] { done(status, body, transportError); });
+    deliver([this, done] { done(PaperDownload{status, body, transportError}); });
   }
 
   void release() {

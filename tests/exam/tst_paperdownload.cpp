@@ -21,17 +21,16 @@ class HttpSource : public PaperSource {
 public:
   explicit HttpSource(QUrl base) : base(std::move(base)) {}
 
-  void signedUrl(const QString &filePath, int, QObject *context, std::function<void(QString, QString)> done) override {
-    QTimer::singleShot(0, context, [this, filePath, done] {
-      done(base.toString() + "/object/sign/papers/" + filePath + "?token=t", QString());
-    });
+  void signedUrl(const QString &filePath, int, QObject *context, std::function<void(Result<QString>)> done) override {
+    QTimer::singleShot(
+        0, context, [this, filePath, done] { done(base.toString() + "/object/sign/papers/" + filePath + "?token=t"); });
   }
-  void download(const QUrl &url, QObject *context, std::function<void(int, QByteArray, QString)> done) override {
+  void download(const QUrl &url, QObject *context, std::function<void(PaperDownload)> done) override {
     QNetworkReply *reply = network.get(QNetworkRequest(url));
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
       reply->deleteLater();
       const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      done(status, reply->readAll(), status == 0 ? reply->errorString() : QString());
+      done(PaperDownload{status, reply->readAll(), status == 0 ? reply->errorString() : QString()});
     });
   }
 

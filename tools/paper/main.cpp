@@ -71,8 +71,8 @@ int main(int argc, char **argv) {
 
   if (command == "score" && argc == 5) {
     const auto seconds = parseDecimalInteger(argv[4]);
-    if (!seconds || *seconds < 0 || *seconds > 10800) {
-      std::cerr << "quorval-paper: SECONDS must be a whole number from 0 to 10800\n";
+    if (!seconds || *seconds < 0 || *seconds > constants::AttemptSeconds) {
+      std::cerr << "quorval-paper: SECONDS must be a whole number from 0 to " << constants::AttemptSeconds << "\n";
       return 2;
     }
     const auto bytes = readFile(argv[2], paperLimit);

@@ -23,9 +23,9 @@ class TamperedSource : public BackendPaperSource {
 public:
   using BackendPaperSource::BackendPaperSource;
   void signedUrl(const QString &filePath, int expiresIn, QObject *context,
-                 std::function<void(QString url, QString error)> done) override {
-    BackendPaperSource::signedUrl(filePath, expiresIn, context, [done](QString url, QString error) {
-      done(url.isEmpty() ? url : url + QStringLiteral("x"), error);
+                 std::function<void(Result<QString>)> done) override {
+    BackendPaperSource::signedUrl(filePath, expiresIn, context, [done](Result<QString> address) {
+      done(address.ok() ? Result<QString>(address.value() + QStringLiteral("x")) : address);
     });
   }
 };
