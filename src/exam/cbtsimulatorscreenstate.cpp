@@ -1,7 +1,8 @@
 #include "cbtsimulatorscreenstate.h"
 
+#include "helpers.h"
+
 #include <QDateTime>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <numeric>
@@ -11,11 +12,9 @@ namespace quorval {
 
 namespace {
 
-// Every character kept: QString::fromUtf8 drops a leading U+FEFF, and a section named with one
-// would then be out of reach of its own tab.
+// Every character kept: a section named with a leading U+FEFF stays in reach of its own tab.
 QString qs(const std::string &text) {
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+  return fromUtf8Exact(text);
 }
 
 bool isOptionLetter(const QString &letter) {
