@@ -1,5 +1,7 @@
 #include "desktopintegration.h"
 
+#include "applog.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -146,7 +148,7 @@ bool DesktopIntegration::registerSchemeHandler(const QString &executable, const 
     if (current == entry)
       return false; // registered on an earlier start
     if (!writtenByUs(current, program) && !writtenByUs(current, executable)) {
-      qInfo("quorval: %s was changed by hand and is left as it is", qPrintable(path));
+      qCInfo(lcApp, "%s was changed by hand and is left as it is", qPrintable(path));
       return false;
     }
   }
@@ -155,13 +157,13 @@ bool DesktopIntegration::registerSchemeHandler(const QString &executable, const 
     return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
-    qWarning("quorval: could not write %s; quorval:// links may not reach the application", qPrintable(path));
+    qCWarning(lcApp, "could not write %s; quorval:// links may not reach the application", qPrintable(path));
     return false;
   }
   QProcess xdg;
   xdg.start(xdgMime, {QStringLiteral("default"), QLatin1String(EntryName), QLatin1String(Scheme)});
   if (!xdg.waitForFinished(5000) || xdg.exitStatus() != QProcess::NormalExit || xdg.exitCode() != 0) {
-    qWarning("quorval: xdg-mime could not make Quorval the handler of quorval:// links");
+    qCWarning(lcApp, "xdg-mime could not make Quorval the handler of quorval:// links");
     QFile::remove(path); // try again on the next start
     return false;
   }

@@ -1,5 +1,6 @@
 #include "backendclient.h"
 
+#include "backendlog.h"
 #include "credentialstore.h"
 #include "urlopener.h"
 
@@ -120,7 +121,7 @@ void BackendClient::initialize(std::function<void()> done, int startWaitMs) {
       if (const auto json = parseJson(stored->toUtf8()))
         restored = Session::fromJson(*json, now());
       if (!restored)
-        qWarning("quorval: the stored sign-in could not be read and is not used");
+        qCWarning(lcBackend, "the stored sign-in could not be read and is not used");
     }
     if (!*started) {
       current = restored;
@@ -218,7 +219,7 @@ void BackendClient::refreshSession(std::function<void(bool ok)> done) {
       setSession(std::move(renewed), AuthChange::TokenRefreshed);
     } else if (refusesRefreshToken(reply.status)) {
       // The service refused the refresh token: this sign-in is over.
-      qWarning().noquote() << "quorval: the sign-in has ended:" << errorText(reply);
+      qCWarning(lcBackend).noquote() << "the sign-in has ended:" << errorText(reply);
       setSession(std::nullopt, AuthChange::SignedOut);
     }
     // Anything else (no answer, a busy or failing service, an unreadable answer) keeps the

@@ -1,5 +1,7 @@
 #include "preferencestore.h"
 
+#include "platformlog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <memory>
 
 namespace quorval {
@@ -54,7 +55,7 @@ void PreferenceStore::load() {
     return;
   if (!file.open(QIODevice::ReadOnly)) {
     // Unreadable (permissions): start empty in memory, but never write over it.
-    std::fprintf(stderr, "quorval: cannot read preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    qCWarning(lcPlatform, "cannot read preferences %s: %s", qPrintable(path), qPrintable(file.errorString()));
     readOnly = true;
     return;
   }
@@ -77,25 +78,24 @@ void PreferenceStore::load() {
   for (int n = 2; QFile::exists(aside); ++n)
     aside = stamp + QLatin1Char('-') + QString::number(n);
   if (QFile::rename(path, aside)) {
-    std::fprintf(stderr, "quorval: preferences %s could not be read (%s); kept as %s, starting empty\n",
-                 qPrintable(path), qPrintable(problem), qPrintable(aside));
+    qCWarning(lcPlatform, "preferences %s could not be read (%s); kept as %s, starting empty", qPrintable(path),
+              qPrintable(problem), qPrintable(aside));
   } else {
-    std::fprintf(stderr, "quorval: preferences %s could not be read (%s) nor moved aside; not writing over it\n",
-                 qPrintable(path), qPrintable(problem));
+    qCWarning(lcPlatform, "preferences %s could not be read (%s) nor moved aside; not writing over it",
+              qPrintable(path), qPrintable(problem));
     readOnly = true;
   }
 }
 
 bool PreferenceStore::write() {
   if (readOnly) {
-    std::fprintf(stderr, "quorval: preferences not saved to %s\n", qPrintable(path));
+    qCWarning(lcPlatform, "preferences not saved to %s", qPrintable(path));
     return false;
   }
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
-                 qPrintable(file.errorString()));
+    qCWarning(lcPlatform, "cannot write preferences %s: %s", qPrintable(path), qPrintable(file.errorString()));
     return false;
   }
   const std::string text = data.dump();
@@ -107,8 +107,7 @@ bool PreferenceStore::write() {
     return false;
   }
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
-                 qPrintable(file.errorString()));
+    qCWarning(lcPlatform, "cannot write preferences %s: %s", qPrintable(path), qPrintable(file.errorString()));
     file.cancelWriting();
     return false;
   }
