@@ -3,6 +3,7 @@
 #include "localbackendlog.h"
 
 #include <QHttpServerResponder>
+#include <QMetaEnum>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -112,6 +113,12 @@ private:
   bool refused = false;
 };
 
+// "Get", "Post", … for the debug lines.
+const char *methodName(QHttpServerRequest::Method method) {
+  const char *name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+  return name ? name : "Unknown";
+}
+
 } // namespace
 
 Server::Server(LocalBackend::Impl *impl) : impl(impl) {}
@@ -129,7 +136,7 @@ bool Server::handleRequest(const QHttpServerRequest &incoming, QTcpSocket *socke
     reply = Reply::json(500, {{"message", "An unexpected error occurred"}});
   }
   // The path alone: queries carry codes and signed-address tokens, which stay out of logs.
-  qCDebug(lcLocalBackend).noquote() << incoming.method() << incoming.url().path() << reply.status;
+  qCDebug(lcLocalBackend).noquote() << methodName(incoming.method()) << incoming.url().path() << reply.status;
 
   auto responder = makeResponder(incoming, socket);
   responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
