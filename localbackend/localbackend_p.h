@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,11 @@ struct LocalBackend::Impl {
   [[nodiscard]] QString bucketRoot(const QString &bucket) const;
   [[nodiscard]] QByteArray objectContent(const QString &file) const;
 };
+
+// Files of the content and state folders.
+std::optional<ordered_json> readJsonFile(const QString &file, QString *error);
+// The text under key, or an empty text when it is absent or not a string.
+QString textOf(const ordered_json &object, const char *key);
 
 QString randomToken(int bytes);
 QString isoTime(qint64 secs);

@@ -1,5 +1,7 @@
 #include "appfonts.h"
 
+#include "applog.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,7 +18,7 @@ bool AppFonts::install() {
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(IconFontFile));
     iconsLoaded = id >= 0;
     if (!iconsLoaded)
-      qWarning("quorval: the Material Icons font (%s) could not be loaded; icons show as words", IconFontFile);
+      qCWarning(lcApp, "the Material Icons font (%s) could not be loaded; icons show as words", IconFontFile);
   }
   QFont font = QGuiApplication::font();
   font.setFamilies({text(), gujarati(), emoji()});

@@ -1,5 +1,7 @@
 #include "applinks.h"
 
+#include "applog.h"
+
 #include "backendsettings.h"
 
 #include <QFile>
@@ -49,7 +51,7 @@ AppLinks::AppLinks(const QString &configPath, QObject *parent)
     if (usable(url))
       target = url;
     else
-      qWarning("quorval: the setting %s (%s) is not a usable address; the default is kept", key, qPrintable(value));
+      qCWarning(lcApp, "the setting %s (%s) is not a usable address; the default is kept", key, qPrintable(value));
   };
   pick(LogoKey, logoUrl, usablePicture);
   pick(GoogleMarkKey, googleMarkUrl, usablePicture);
@@ -61,8 +63,8 @@ AppLinks::AppLinks(const QString &configPath, QObject *parent)
   if (usableEmail(mail))
     email = mail;
   else if (!mail.isEmpty())
-    qWarning("quorval: the setting %s (%s) is not an e-mail address; the default is kept", SupportEmailKey,
-             qPrintable(mail));
+    qCWarning(lcApp, "the setting %s (%s) is not an e-mail address; the default is kept", SupportEmailKey,
+              qPrintable(mail));
 }
 
 AppLinks &AppLinks::global() {

@@ -1,12 +1,15 @@
 #include "desktopintegration.h"
 
+#include "helpers.h"
+
+#include "applog.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace quorval {
@@ -146,22 +149,20 @@ bool DesktopIntegration::registerSchemeHandler(const QString &executable, const 
     if (current == entry)
       return false; // registered on an earlier start
     if (!writtenByUs(current, program) && !writtenByUs(current, executable)) {
-      qInfo("quorval: %s was changed by hand and is left as it is", qPrintable(path));
+      qCInfo(lcApp, "%s was changed by hand and is left as it is", qPrintable(path));
       return false;
     }
   }
 
-  if (!QDir().mkpath(applicationsDir))
-    return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
-    qWarning("quorval: could not write %s; quorval:// links may not reach the application", qPrintable(path));
+  if (const Status written = writeFileAtomically(path, entry.toUtf8()); !written.ok()) {
+    qCWarning(lcApp, "could not write %s (%s); quorval:// links may not reach the application", qPrintable(path),
+              qPrintable(written.error()));
     return false;
   }
   QProcess xdg;
   xdg.start(xdgMime, {QStringLiteral("default"), QLatin1String(EntryName), QLatin1String(Scheme)});
   if (!xdg.waitForFinished(5000) || xdg.exitStatus() != QProcess::NormalExit || xdg.exitCode() != 0) {
-    qWarning("quorval: xdg-mime could not make Quorval the handler of quorval:// links");
+    qCWarning(lcApp, "xdg-mime could not make Quorval the handler of quorval:// links");
     QFile::remove(path); // try again on the next start
     return false;
   }

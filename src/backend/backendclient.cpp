@@ -1,5 +1,8 @@
 #include "backendclient.h"
 
+#include "helpers.h"
+
+#include "backendlog.h"
 #include "credentialstore.h"
 #include "urlopener.h"
 
@@ -120,7 +123,7 @@ void BackendClient::initialize(std::function<void()> done, int startWaitMs) {
       if (const auto json = parseJson(stored->toUtf8()))
         restored = Session::fromJson(*json, now());
       if (!restored)
-        qWarning("quorval: the stored sign-in could not be read and is not used");
+        qCWarning(lcBackend, "the stored sign-in could not be read and is not used");
     }
     if (!*started) {
       current = restored;
@@ -218,7 +221,7 @@ void BackendClient::refreshSession(std::function<void(bool ok)> done) {
       setSession(std::move(renewed), AuthChange::TokenRefreshed);
     } else if (refusesRefreshToken(reply.status)) {
       // The service refused the refresh token: this sign-in is over.
-      qWarning().noquote() << "quorval: the sign-in has ended:" << errorText(reply);
+      qCWarning(lcBackend).noquote() << "the sign-in has ended:" << errorText(reply);
       setSession(std::nullopt, AuthChange::SignedOut);
     }
     // Anything else (no answer, a busy or failing service, an unreadable answer) keeps the
@@ -246,10 +249,7 @@ void BackendClient::withFreshToken(std::function<void(QString bearer)> next) {
 // ---------------------------------------------------------------- sign-in
 
 QString BackendClient::makeVerifier() {
-  QByteArray bytes(56, Qt::Uninitialized);
-  QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
-                                       reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
-  return base64Url(bytes);
+  return base64Url(randomBytes(56));
 }
 
 QString BackendClient::challengeFor(const QString &verifier) {

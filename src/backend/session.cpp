@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "helpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +12,7 @@ using nlohmann::ordered_json;
 
 namespace {
 QString text(const ordered_json &j, const char *key) {
-  const auto it = j.find(key);
-  return (it != j.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
+  return textField(j, key);
 }
 
 // A JSON number as whole seconds, held within [low, high]; nothing when it is not a number.

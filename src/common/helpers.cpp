@@ -24,13 +24,15 @@ QString fromUtf8Exact(const std::string &text) {
   return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
-Status writeFileAtomically(const QString &path, const QByteArray &bytes) {
+Status writeFileAtomically(const QString &path, const QByteArray &bytes, bool ownerOnly) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder))
     return Status::failure(QStringLiteral("cannot create the folder %1").arg(folder));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return Status::failure(file.errorString());
+  if (ownerOnly)
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (file.write(bytes) != bytes.size()) {
     const QString problem = file.errorString();
     file.cancelWriting();

@@ -21,8 +21,9 @@ namespace quorval {
 [[nodiscard]] QString textField(const nlohmann::ordered_json &value, const char *key, const QString &fallback = {});
 
 // Writes bytes to path so that the file is always either the old or the new content (a temporary
-// file, flushed, then renamed over the old one). Creates the folder when needed.
-[[nodiscard]] Status writeFileAtomically(const QString &path, const QByteArray &bytes);
+// file, flushed, then renamed over the old one). Creates the folder when needed. ownerOnly: the
+// file is readable and writable by its owner alone (secrets).
+[[nodiscard]] Status writeFileAtomically(const QString &path, const QByteArray &bytes, bool ownerOnly = false);
 
 // Where a file that cannot be read is set aside: path + ".corrupt-" + local time
 // (yyyyMMdd-HHmmss-zzz), with "-2", "-3", … added when that name is taken.

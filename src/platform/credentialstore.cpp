@@ -1,10 +1,11 @@
 #include "credentialstore.h"
 
+#include "platformlog.h"
+
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace quorval {
@@ -29,8 +30,7 @@ void CredentialStore::fallBackToMemory(const QString &reason) {
   if (noticeGiven)
     return;
   noticeGiven = true;
-  std::fprintf(stderr, "quorval: no credential store available (%s); keeping the sign-in in memory only\n",
-               qPrintable(reason));
+  qCWarning(lcPlatform, "no credential store available (%s); keeping the sign-in in memory only", qPrintable(reason));
   Q_EMIT memoryOnlyNotice(QStringLiteral("No system keyring is available: your sign-in will not be remembered."));
 }
 
@@ -117,8 +117,8 @@ void CredentialStore::remove(const QString &key, DoneCallback done) {
   job->setAutoDelete(true);
   auto once = std::make_shared<Once>();
   const auto failed = [key](const QString &reason) {
-    std::fprintf(stderr, "quorval: could not remove \"%s\" from the credential store (%s)\n", qPrintable(key),
-                 qPrintable(reason));
+    qCWarning(lcPlatform, "could not remove \"%s\" from the credential store (%s)", qPrintable(key),
+              qPrintable(reason));
   };
   connect(job, &QKeychain::Job::finished, this, [job, done, once, failed](QKeychain::Job *) {
     if (once->done)

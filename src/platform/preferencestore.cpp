@@ -1,16 +1,15 @@
 #include "preferencestore.h"
 
 #include "boundedjson.h"
+#include "helpers.h"
+#include "platformlog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
-#include <cstdio>
 #include <memory>
 
 namespace quorval {
@@ -25,10 +24,9 @@ std::string utf8(const QString &s) {
   return s.toStdString();
 }
 
-// The stored text as it was written: QString::fromUtf8 would drop a leading U+FEFF.
+// The stored text as it was written, a leading U+FEFF included.
 QString text(const std::string &s) {
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+  return fromUtf8Exact(s);
 }
 } // namespace
 
@@ -63,7 +61,7 @@ void PreferenceStore::load() {
     return;
   if (!file.open(QIODevice::ReadOnly)) {
     // Unreadable (permissions): start empty in memory, but never write over it.
-    std::fprintf(stderr, "quorval: cannot read preferences %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    qCWarning(lcPlatform, "cannot read preferences %s: %s", qPrintable(path), qPrintable(file.errorString()));
     readOnly = true;
     return;
   }
@@ -80,48 +78,37 @@ void PreferenceStore::load() {
   } else {
     problem = QString::fromStdString(json::describe(error));
   }
-  const QString stamp =
-      path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  QString aside = stamp;
-  for (int n = 2; QFile::exists(aside); ++n)
-    aside = stamp + QLatin1Char('-') + QString::number(n);
+  const QString aside = corruptFileName(path);
   if (QFile::rename(path, aside)) {
-    std::fprintf(stderr, "quorval: preferences %s could not be read (%s); kept as %s, starting empty\n",
-                 qPrintable(path), qPrintable(problem), qPrintable(aside));
+    qCWarning(lcPlatform, "preferences %s could not be read (%s); kept as %s, starting empty", qPrintable(path),
+              qPrintable(problem), qPrintable(aside));
   } else {
-    std::fprintf(stderr, "quorval: preferences %s could not be read (%s) nor moved aside; not writing over it\n",
-                 qPrintable(path), qPrintable(problem));
+    qCWarning(lcPlatform, "preferences %s could not be read (%s) nor moved aside; not writing over it",
+              qPrintable(path), qPrintable(problem));
     readOnly = true;
   }
 }
 
 bool PreferenceStore::write() {
   if (readOnly) {
-    std::fprintf(stderr, "quorval: preferences not saved to %s\n", qPrintable(path));
-    return false;
-  }
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
-                 qPrintable(file.errorString()));
+    qCWarning(lcPlatform, "preferences not saved to %s", qPrintable(path));
     return false;
   }
   const std::string text = data.dump();
   if (failWrites) {
     // Stands in for a crash or a full disk half-way through: part of the text reaches the
     // temporary file, which is then abandoned.
-    file.write(text.data(), qint64(text.size() / 2));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(text.data(), qint64(text.size() / 2));
     file.cancelWriting();
     return false;
   }
-  if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    std::fprintf(stderr, "quorval: cannot write preferences %s: %s\n", qPrintable(path),
-                 qPrintable(file.errorString()));
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  const Status written = writeFileAtomically(path, QByteArray::fromStdString(text));
+  if (!written.ok())
+    qCWarning(lcPlatform, "cannot write preferences %s: %s", qPrintable(path), qPrintable(written.error()));
+  return written.ok();
 }
 
 bool PreferenceStore::contains(const QString &key) const {

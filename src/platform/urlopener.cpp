@@ -1,6 +1,7 @@
 #include "urlopener.h"
 
-#include <QDebug>
+#include "platformlog.h"
+
 #include <QDesktopServices>
 
 namespace quorval {
@@ -13,7 +14,7 @@ UrlOpener &UrlOpener::global() {
 bool UrlOpener::open(const QUrl &url) {
   const bool ok = custom ? custom(url) : QDesktopServices::openUrl(url);
   if (!ok)
-    qWarning().noquote() << "Could not launch" << url.toString();
+    qCWarning(lcPlatform).noquote() << "Could not launch" << url.toString();
   return ok;
 }
 

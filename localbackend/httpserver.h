@@ -1,0 +1,38 @@
+#pragma once
+
+#include "localbackend_p.h"
+
+#include <QAbstractHttpServer>
+#include <QTcpServer>
+
+namespace quorval::local {
+
+// The HTTP layer: every request goes to Impl::route, every reply is written out here.
+class Server : public QAbstractHttpServer {
+public:
+  explicit Server(LocalBackend::Impl *impl);
+
+protected:
+  bool handleRequest(const QHttpServerRequest &incoming, QTcpSocket *socket) override;
+  void missingHandler(const QHttpServerRequest &incoming, QTcpSocket *socket) override;
+
+private:
+  Reply answer(const QHttpServerRequest &incoming);
+
+  LocalBackend::Impl *impl;
+};
+
+// Hands each connection to the HTTP layer with a watch in front of it, which closes it when a
+// request is slow to arrive and answers one that is too large.
+class WatchedTcpServer : public QTcpServer {
+public:
+  explicit WatchedTcpServer(const int *timeoutMs);
+
+protected:
+  void incomingConnection(qintptr descriptor) override;
+
+private:
+  const int *timeoutMs; // read for each new connection
+};
+
+} // namespace quorval::local

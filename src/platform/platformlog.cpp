@@ -1,0 +1,7 @@
+#include "platformlog.h"
+
+namespace quorval {
+
+Q_LOGGING_CATEGORY(lcPlatform, "quorval.platform", QtInfoMsg)
+
+} // namespace quorval
