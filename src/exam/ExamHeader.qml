@@ -22,7 +22,7 @@ Rectangle {
     component HeaderButton: AbstractButton {
         id: button
 
-        property string icon
+        property string iconName
         property real iconSize: 20
         property color fill: ColorCodes.none
 
@@ -40,7 +40,7 @@ Rectangle {
         }
 
         contentItem: MaterialIcon {
-            name: button.icon
+            name: button.iconName
             size: button.iconSize
             color: ColorCodes.white
         }
@@ -66,14 +66,14 @@ Rectangle {
         HeaderButton {
             objectName: "paletteButton"
             visible: header.showPaletteButton
-            icon: "apps"
+            iconName: "apps"
             onClicked: header.paletteRequested()
         }
 
         HeaderButton {
             objectName: "shareButton"
             visible: !header.screenState.reviewMode
-            icon: "share"
+            iconName: "share"
             onClicked: header.shareRequested()
         }
 
@@ -102,7 +102,7 @@ Rectangle {
             Layout.leftMargin: 8
             visible: !header.screenState.reviewMode
             fill: ColorCodes.orange
-            icon: header.screenState.paused ? "play_arrow" : "pause"
+            iconName: header.screenState.paused ? "play_arrow" : "pause"
             onClicked: header.screenState.togglePause()
         }
 
@@ -110,7 +110,7 @@ Rectangle {
             objectName: "exitButton"
             Layout.leftMargin: 6
             fill: ColorCodes.notAnswered
-            icon: header.screenState.reviewMode ? "close" : "power_settings_new"
+            iconName: header.screenState.reviewMode ? "close" : "power_settings_new"
             onClicked: header.exitRequested()
         }
     }

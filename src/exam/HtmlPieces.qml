@@ -44,6 +44,7 @@ Column {
             ExamImage {
                 id: image
 
+                objectName: piece.modelData.image ? "htmlImage" : ""
                 width: parent.width
                 visible: piece.modelData.image
                 height: piece.modelData.image ? implicitHeight : 0

@@ -80,6 +80,7 @@ Rectangle {
         }
 
         ExamImage {
+            objectName: "optionImage"
             Layout.fillWidth: true
             visible: card.option.imageAddress.length > 0
             fixedHeight: 80
@@ -88,6 +89,7 @@ Rectangle {
         }
 
         HtmlPieces {
+            objectName: "optionPieces"
             Layout.fillWidth: true
             visible: card.option.imageAddress.length === 0
             pieces: card.option.pieces
