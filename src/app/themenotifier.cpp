@@ -40,6 +40,7 @@ const ThemeColors &ThemeColors::light() {
       .passageText = QColor(0xFF212121u),
       .passageTint = QColor(0xFFFFF3E0u),
       .counterLabel = QColor(0xFF757575u),
+      .panelBackground = QColor(0xFFFFFFFFu),
       .panelTint = QColor(0xFFF4F5F8u),
   };
   return colors;
@@ -80,6 +81,7 @@ const ThemeColors &ThemeColors::dark() {
       .passageText = QColor(0xFFE0E0E0u),
       .passageTint = QColor::fromRgbF(1.0f, 152 / 255.f, 0, 0.10f),
       .counterLabel = QColor::fromRgbF(1, 1, 1, 0.70f),
+      .panelBackground = QColor(0xFF0F172Au),
       .panelTint = QColor(0xFF1E293Bu),
   };
   return colors;
@@ -127,6 +129,7 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::passageText,
     &ThemeColors::passageTint,
     &ThemeColors::counterLabel,
+    &ThemeColors::panelBackground,
     &ThemeColors::panelTint,
 };
 

@@ -47,6 +47,7 @@ struct ThemeColors {
   QColor passageText;       // text inside the passage box
   QColor passageTint;       // fill of the passage box
   QColor counterLabel;      // labels under the palette counters
+  QColor panelBackground;   // the exam side panel under the palette
   QColor panelTint;         // block behind the palette counters and legend
 
   [[nodiscard]] static const ThemeColors &light();
@@ -97,6 +98,7 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor passageTint READ passageTint NOTIFY colorsChanged)
   Q_PROPERTY(QColor counterLabel READ counterLabel NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelTint READ panelTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -151,6 +153,7 @@ public:
   [[nodiscard]] QColor passageTint() const { return shown.passageTint; }
   [[nodiscard]] QColor counterLabel() const { return shown.counterLabel; }
   [[nodiscard]] QColor panelTint() const { return shown.panelTint; }
+  [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:

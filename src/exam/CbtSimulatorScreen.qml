@@ -74,6 +74,11 @@ Page {
         summaryDialog.openWith(paletteModel.summaryCounts());
     }
 
+    // The palette and "Submit Test" in a drawer, for a window too narrow for the side panel.
+    function showPalette() {
+        paletteDrawer.open();
+    }
+
     function showZoomDialog(url) {
         zoomView.show(url);
     }
@@ -160,7 +165,7 @@ Page {
                 showPaletteButton: !screen.wide && screen.hasQuestions
                 onShareRequested: ShareSheet.share(ExamScreens.shareText(screen.screenState.examName))
                 onExitRequested: screen.leave()
-                onPaletteRequested: paletteDrawer.open()
+                onPaletteRequested: screen.showPalette()
             }
 
             SectionTabBar {

@@ -16,7 +16,7 @@ Rectangle {
     signal submitRequested
     signal tileTapped(int index)
 
-    color: ThemeNotifier.card
+    color: ThemeNotifier.panelBackground
 
     component CounterBox: ColumnLayout {
         id: counter
@@ -105,6 +105,8 @@ Rectangle {
 
                     CounterBox {
                         objectName: "answeredCounter"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         label: "Answered"
                         count: panel.model.answeredCount
                         tone: ColorCodes.answered
@@ -112,6 +114,8 @@ Rectangle {
 
                     CounterBox {
                         objectName: "notAnsweredCounter"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         label: "Not Ans"
                         count: panel.model.notAnsweredCount
                         tone: ColorCodes.notAnswered
@@ -119,6 +123,8 @@ Rectangle {
 
                     CounterBox {
                         objectName: "reviewCounter"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         label: "Review"
                         count: panel.model.reviewCount
                         tone: ColorCodes.markedForReview
@@ -171,9 +177,13 @@ Rectangle {
             objectName: "paletteGrid"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 12
+            Layout.leftMargin: 12
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            // Four cells with a gap after each: the last gap falls into the panel's margin.
+            Layout.rightMargin: 12 - grid.gap
             clip: true
-            cellWidth: Math.floor((grid.width + grid.gap) / 4)
+            cellWidth: grid.width / 4
             cellHeight: grid.cellWidth
             boundsBehavior: Flickable.StopAtBounds
             model: panel.model

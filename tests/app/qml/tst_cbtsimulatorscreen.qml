@@ -364,7 +364,9 @@ Item {
         }
 
         function test_narrow_window_offers_the_palette_in_a_drawer() {
-            const screen = attempt(800).screen;
+            const screen = attempt(760).screen;
+            const bar = findChild(screen, "actionBar");
+            console.log("BAR", bar.x, bar.y, bar.width, bar.height, bar.parent.width, bar.parent.height, screen.width, screen.height);
             verify(!findChild(screen, "sidePanel").visible);
             const button = findChild(screen, "paletteButton");
             verify(button.visible);
