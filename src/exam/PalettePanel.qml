@@ -189,6 +189,15 @@ Rectangle {
             model: panel.model
             ScrollBar.vertical: ScrollBar {}
 
+            // The tile of the question on screen stays in view.
+            Connections {
+                target: panel.screenState
+
+                function onPositionChanged() {
+                    grid.positionViewAtIndex(panel.screenState.currentIndex, GridView.Contain);
+                }
+            }
+
             delegate: Item {
                 id: cell
 

@@ -31,6 +31,19 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: bar.screenState.sections
 
+            // The active tab stays in view.
+            Connections {
+                target: bar.screenState
+
+                function onPositionChanged() {
+                    const names = bar.screenState.sections;
+                    for (let i = 0; i < names.length; ++i) {
+                        if (names[i] === bar.screenState.currentSection)
+                            tabs.positionViewAtIndex(i, ListView.Contain);
+                    }
+                }
+            }
+
             delegate: Item {
                 id: tab
 

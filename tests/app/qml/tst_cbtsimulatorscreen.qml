@@ -366,7 +366,9 @@ Item {
         function test_narrow_window_offers_the_palette_in_a_drawer() {
             const screen = attempt(760).screen;
             const bar = findChild(screen, "actionBar");
-            console.log("BAR", bar.x, bar.y, bar.width, bar.height, bar.parent.width, bar.parent.height, screen.width, screen.height);
+            // The action bar spans the bottom edge.
+            compare(bar.width, screen.width);
+            compare(bar.y + bar.height, screen.height);
             verify(!findChild(screen, "sidePanel").visible);
             const button = findChild(screen, "paletteButton");
             verify(button.visible);
