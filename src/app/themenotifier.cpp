@@ -39,7 +39,7 @@ const ThemeColors &ThemeColors::light() {
       .examNeutralBorder = QColor(0xFFE0E0E0u),
       .passageText = QColor(0xFF212121u),
       .passageTint = QColor(0xFFFFF3E0u),
-      .counterLabel = QColor(0xFF757575u),
+      .counterLabel = QColor(0xFF9E9E9Eu),
       .panelBackground = QColor(0xFFFFFFFFu),
       .panelTint = QColor(0xFFF4F5F8u),
   };

@@ -23,6 +23,8 @@ Rectangle {
         property string leadingIcon
         property string trailingIcon
         property color tone
+        // The icons' colour, when it differs from the text's.
+        property color iconTone: button.tone
         property color fill: ColorCodes.none
         property color outline: ColorCodes.none
         property int textSize: 13
@@ -58,7 +60,7 @@ Rectangle {
                 visible: button.leadingIcon.length > 0
                 name: button.leadingIcon
                 size: 18
-                color: button.tone
+                color: button.iconTone
             }
 
             Label {
@@ -108,6 +110,7 @@ Rectangle {
             label: "Prev"
             leadingIcon: "chevron_left"
             tone: ThemeNotifier.examText
+            iconTone: ColorCodes.grey
             outline: ColorCodes.grey
             onClicked: bar.screenState.prevQuestion()
         }

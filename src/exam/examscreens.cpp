@@ -68,7 +68,7 @@ bool ExamScreens::saveBookmark(CbtSimulatorScreenState *state) const {
   if (!saveddoubts::append(PreferenceStore::global(), question, state->examName().toStdString(),
                            state->filePath().toStdString(), index))
     return false;
-  MessageCenter::global().show(QStringLiteral("⭐ ડાઉટ સેવ થઈ ગયો!"), QColor::fromRgba(colorcodes::Answered),
+  MessageCenter::global().show(QStringLiteral("⭐ ડાઉટ સેવ થઈ ગયો!"), QColor::fromRgba(colorcodes::SuccessBar),
                                SavedMessageMs);
   return true;
 }

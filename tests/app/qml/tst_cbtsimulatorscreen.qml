@@ -297,6 +297,12 @@ Item {
             tryVerify(() => !dialog.visible);
             compare(exam.frame.stack.currentItem, screen);
             verify(screen.screenState.clockRunning);
+            // The mouse's back button asks too.
+            mouseClick(screen, screen.width / 2, screen.height / 2, Qt.BackButton);
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.footer, "cancelButton"));
+            tryVerify(() => !dialog.visible);
+            compare(exam.frame.stack.currentItem, screen);
             // Escape asks the same question; "Exit" leaves for the shell.
             screen.forceActiveFocus();
             keyClick(Qt.Key_Escape);
