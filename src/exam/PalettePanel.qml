@@ -194,7 +194,7 @@ Rectangle {
                 target: panel.screenState
 
                 function onPositionChanged() {
-                    grid.positionViewAtIndex(panel.screenState.currentIndex, GridView.Contain);
+                    grid.positionViewAtIndex(panel.screenState.currentIndex, GridView.Visible);
                 }
             }
 
