@@ -35,6 +35,15 @@ Item {
         id: shareDialog
     }
 
+    // Any page opens the exam screen over the whole shell.
+    Connections {
+        target: ExamScreens
+
+        function onOpenRequested(properties) {
+            stack.push(Qt.resolvedUrl("CbtSimulatorScreen.qml"), properties);
+        }
+    }
+
     Connections {
         target: ShareSheet
 

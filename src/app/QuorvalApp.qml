@@ -39,7 +39,16 @@ ApplicationWindow {
         MainScreen {}
     }
 
+    // Closing the window during a timed attempt asks the exam's exit question first.
+    onClosing: close => {
+        const exam = frame.stack.currentItem as CbtSimulatorScreen;
+        if (exam && !exam.allowWindowClose(() => window.close()))
+            close.accepted = false;
+    }
+
     AppFrame {
+        id: frame
+
         objectName: "appFrame"
         anchors.fill: parent
         initialPage: appState.startsSignedIn ? mainScreen : authScreen

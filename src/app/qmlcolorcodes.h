@@ -24,6 +24,11 @@ class ColorCodes : public QObject {
   Q_PROPERTY(QColor legendUnvisitedBorder READ legendUnvisitedBorder CONSTANT)
   Q_PROPERTY(QColor reviewButton READ reviewButton CONSTANT)
   Q_PROPERTY(QColor saveNextButton READ saveNextButton CONSTANT)
+  Q_PROPERTY(QColor passageBorder READ passageBorder CONSTANT)
+  Q_PROPERTY(QColor rightTint READ rightTint CONSTANT)
+  Q_PROPERTY(QColor wrongTint READ wrongTint CONSTANT)
+  Q_PROPERTY(QColor clockBox READ clockBox CONSTANT)
+  Q_PROPERTY(QColor zoomScrim READ zoomScrim CONSTANT)
   Q_PROPERTY(QColor green READ green CONSTANT)
   Q_PROPERTY(QColor orange READ orange CONSTANT)
   Q_PROPERTY(QColor red READ red CONSTANT)
@@ -53,6 +58,11 @@ public:
   [[nodiscard]] static QColor legendUnvisitedBorder() { return QColor::fromRgba(colorcodes::LegendUnvisitedBorder); }
   [[nodiscard]] static QColor reviewButton() { return QColor::fromRgba(colorcodes::ReviewButton); }
   [[nodiscard]] static QColor saveNextButton() { return QColor::fromRgba(colorcodes::SaveNextButton); }
+  [[nodiscard]] static QColor passageBorder() { return QColor::fromRgba(colorcodes::PassageBorder); }
+  [[nodiscard]] static QColor rightTint() { return QColor::fromRgba(colorcodes::RightTint); }
+  [[nodiscard]] static QColor wrongTint() { return QColor::fromRgba(colorcodes::WrongTint); }
+  [[nodiscard]] static QColor clockBox() { return QColor::fromRgba(colorcodes::ClockBox); }
+  [[nodiscard]] static QColor zoomScrim() { return QColor::fromRgba(colorcodes::ZoomScrim); }
   [[nodiscard]] static QColor green() { return QColor::fromRgba(colorcodes::Green); }
   [[nodiscard]] static QColor orange() { return QColor::fromRgba(colorcodes::Orange); }
   [[nodiscard]] static QColor red() { return QColor::fromRgba(colorcodes::Red); }

@@ -2,19 +2,24 @@
 
 #include "appfonts.h"
 #include "backendclient.h"
+#include "constants.h"
 #include "messagecenter.h"
 #include "preferencestore.h"
 #include "themenotifier.h"
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QWindow>
 
 namespace quorval {
@@ -78,8 +83,32 @@ void prepareUi() {
   AppFonts::install();
 }
 
+namespace {
+
+// The engine's network access keeps what it fetched in a disk cache, so an image the exam
+// pre-loaded is there when its Image element asks for it.
+class CachingNetworkFactory : public QQmlNetworkAccessManagerFactory {
+public:
+  QNetworkAccessManager *create(QObject *parent) override {
+    auto *manager = new QNetworkAccessManager(parent);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!folder.isEmpty()) {
+      auto *cache = new QNetworkDiskCache(manager);
+      cache->setCacheDirectory(folder + QStringLiteral("/images"));
+      cache->setMaximumCacheSize(qint64(200) * 1024 * 1024);
+      manager->setCache(cache);
+    }
+    manager->setTransferTimeout(constants::NetworkTimeoutMs);
+    return manager;
+  }
+};
+
+} // namespace
+
 void prepareEngine(QQmlEngine &engine) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  static CachingNetworkFactory factory; // outlives every engine
+  engine.setNetworkAccessManagerFactory(&factory);
 }
 
 void showApplication(QQmlApplicationEngine &engine, BackendClient &client, PreferenceStore &preferences,

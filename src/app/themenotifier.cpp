@@ -35,6 +35,13 @@ const ThemeColors &ThemeColors::light() {
       .onInvertedSurface = QColor(0xFFFFFFFFu),
       .plainBar = QColor(0xFF333333u),
       .onPlainBar = QColor(0xFFFFFFFFu),
+      .examText = QColor(0xFF212121u),
+      .examNeutralBorder = QColor(0xFFE0E0E0u),
+      .passageText = QColor(0xFF212121u),
+      .passageTint = QColor(0xFFFFF3E0u),
+      .counterLabel = QColor(0xFF9E9E9Eu),
+      .panelBackground = QColor(0xFFFFFFFFu),
+      .panelTint = QColor(0xFFF4F5F8u),
   };
   return colors;
 }
@@ -69,6 +76,13 @@ const ThemeColors &ThemeColors::dark() {
       .onInvertedSurface = QColor(0xFF000000u),
       .plainBar = QColor(0xFFFFFFFFu),
       .onPlainBar = QColor(0xFF121212u),
+      .examText = QColor(0xFFFFFFFFu),
+      .examNeutralBorder = QColor::fromRgbF(1, 1, 1, 0.24f),
+      .passageText = QColor(0xFFE0E0E0u),
+      .passageTint = QColor::fromRgbF(1.0f, 152 / 255.f, 0, 0.10f),
+      .counterLabel = QColor::fromRgbF(1, 1, 1, 0.70f),
+      .panelBackground = QColor(0xFF0F172Au),
+      .panelTint = QColor(0xFF1E293Bu),
   };
   return colors;
 }
@@ -83,15 +97,40 @@ QColor mix(const QColor &a, const QColor &b, qreal t) {
 
 // Every colour of a theme; a theme change blends each of them.
 constexpr QColor ThemeColors::*Roles[] = {
-    &ThemeColors::pageBackground,    &ThemeColors::primary,         &ThemeColors::card,
-    &ThemeColors::schemePrimary,     &ThemeColors::onPrimary,       &ThemeColors::secondary,
-    &ThemeColors::onSecondary,       &ThemeColors::error,           &ThemeColors::onError,
-    &ThemeColors::surface,           &ThemeColors::onSurface,       &ThemeColors::background,
-    &ThemeColors::onBackground,      &ThemeColors::heading,         &ThemeColors::mutedText,
-    &ThemeColors::cardBorder,        &ThemeColors::cardShadow,      &ThemeColors::divider,
-    &ThemeColors::hoverTint,         &ThemeColors::railSelection,   &ThemeColors::railSelectedContent,
-    &ThemeColors::railShadow,        &ThemeColors::invertedSurface, &ThemeColors::invertedSurfaceDown,
-    &ThemeColors::onInvertedSurface, &ThemeColors::plainBar,        &ThemeColors::onPlainBar,
+    &ThemeColors::pageBackground,
+    &ThemeColors::primary,
+    &ThemeColors::card,
+    &ThemeColors::schemePrimary,
+    &ThemeColors::onPrimary,
+    &ThemeColors::secondary,
+    &ThemeColors::onSecondary,
+    &ThemeColors::error,
+    &ThemeColors::onError,
+    &ThemeColors::surface,
+    &ThemeColors::onSurface,
+    &ThemeColors::background,
+    &ThemeColors::onBackground,
+    &ThemeColors::heading,
+    &ThemeColors::mutedText,
+    &ThemeColors::cardBorder,
+    &ThemeColors::cardShadow,
+    &ThemeColors::divider,
+    &ThemeColors::hoverTint,
+    &ThemeColors::railSelection,
+    &ThemeColors::railSelectedContent,
+    &ThemeColors::railShadow,
+    &ThemeColors::invertedSurface,
+    &ThemeColors::invertedSurfaceDown,
+    &ThemeColors::onInvertedSurface,
+    &ThemeColors::plainBar,
+    &ThemeColors::onPlainBar,
+    &ThemeColors::examText,
+    &ThemeColors::examNeutralBorder,
+    &ThemeColors::passageText,
+    &ThemeColors::passageTint,
+    &ThemeColors::counterLabel,
+    &ThemeColors::panelBackground,
+    &ThemeColors::panelTint,
 };
 
 } // namespace

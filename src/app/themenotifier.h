@@ -42,6 +42,13 @@ struct ThemeColors {
   QColor onInvertedSurface;   // content on it
   QColor plainBar;            // a message bar without a colour of its own
   QColor onPlainBar;
+  QColor examText;          // near-black body text of the exam screen; white on dark
+  QColor examNeutralBorder; // thin border of an unchosen option card and of the marking badge
+  QColor passageText;       // text inside the passage box
+  QColor passageTint;       // fill of the passage box
+  QColor counterLabel;      // labels under the palette counters
+  QColor panelBackground;   // the exam side panel under the palette
+  QColor panelTint;         // block behind the palette counters and legend
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -85,6 +92,13 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor onInvertedSurface READ onInvertedSurface NOTIFY colorsChanged)
   Q_PROPERTY(QColor plainBar READ plainBar NOTIFY colorsChanged)
   Q_PROPERTY(QColor onPlainBar READ onPlainBar NOTIFY colorsChanged)
+  Q_PROPERTY(QColor examText READ examText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor examNeutralBorder READ examNeutralBorder NOTIFY colorsChanged)
+  Q_PROPERTY(QColor passageText READ passageText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor passageTint READ passageTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor counterLabel READ counterLabel NOTIFY colorsChanged)
+  Q_PROPERTY(QColor panelTint READ panelTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -133,6 +147,13 @@ public:
   [[nodiscard]] QColor onInvertedSurface() const { return shown.onInvertedSurface; }
   [[nodiscard]] QColor plainBar() const { return shown.plainBar; }
   [[nodiscard]] QColor onPlainBar() const { return shown.onPlainBar; }
+  [[nodiscard]] QColor examText() const { return shown.examText; }
+  [[nodiscard]] QColor examNeutralBorder() const { return shown.examNeutralBorder; }
+  [[nodiscard]] QColor passageText() const { return shown.passageText; }
+  [[nodiscard]] QColor passageTint() const { return shown.passageTint; }
+  [[nodiscard]] QColor counterLabel() const { return shown.counterLabel; }
+  [[nodiscard]] QColor panelTint() const { return shown.panelTint; }
+  [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:

@@ -19,6 +19,11 @@ inline constexpr std::uint32_t UnvisitedBorder = 0xFF9E9E9E;
 inline constexpr std::uint32_t LegendUnvisitedBorder = 0xFFBDBDBD;
 inline constexpr std::uint32_t ReviewButton = 0xFFFFC107;
 inline constexpr std::uint32_t SaveNextButton = 0xFF198754;
+inline constexpr std::uint32_t PassageBorder = 0xFFFFB74D; // border of the passage box
+inline constexpr std::uint32_t RightTint = 0x1A4CAF50;     // the right option and an attempted banner: Green at 10 %
+inline constexpr std::uint32_t WrongTint = 0x1AF44336;     // a wrong option and an unattempted banner: Red at 10 %
+inline constexpr std::uint32_t ClockBox = 0x33FFFFFF;      // the clock box on the exam header: white at 20 %
+inline constexpr std::uint32_t ZoomScrim = 0xE6000000;     // behind a zoomed image
 
 // Analysis bands, right and wrong.
 inline constexpr std::uint32_t Green = 0xFF4CAF50;

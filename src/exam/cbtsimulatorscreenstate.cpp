@@ -214,6 +214,17 @@ void CbtSimulatorScreenState::setPaused(bool value) {
   redraw(Pause);
 }
 
+bool CbtSimulatorScreenState::lifecycleChanged(int state) {
+  if (state != Inactive && state != Backgrounded)
+    return false;
+  // The clock exists only in a timed attempt that loaded and is not over.
+  if (launch.isReviewMode || loading || failed || closed || handedOver || !timer || paused)
+    return false;
+  paused = true;
+  redraw(Pause);
+  return true;
+}
+
 void CbtSimulatorScreenState::setFontSize(double value) {
   value = std::clamp(value, MinFontSize, MaxFontSize);
   if (value == font)

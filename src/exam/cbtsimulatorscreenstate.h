@@ -60,6 +60,10 @@ class CbtSimulatorScreenState : public QObject {
   Q_PROPERTY(bool clockRunning READ isClockRunning NOTIFY clockChanged)
 
 public:
+  // The application's lifecycle states, in the order the platform layer reports them.
+  enum LifecycleState { Resumed, Inactive, Hidden, Backgrounded, Detached };
+  Q_ENUM(LifecycleState)
+
   static constexpr int TimeLimitSeconds = constants::AttemptSeconds;
   static constexpr double MinFontSize = 12, MaxFontSize = 24, FontStep = 2;
 
@@ -73,9 +77,15 @@ public:
   void setLifecycleHooks(std::function<void()> onStart, std::function<void()> onClose);
 
   // Screen start: adopt the preloaded questions or start downloading the paper.
-  void start();
+  Q_INVOKABLE void start();
   // Screen close: the clock stops; replies and ticks that arrive later change nothing.
-  void close();
+  Q_INVOKABLE void close();
+
+  // The anti-cheat rule, for a new lifecycle state: losing the foreground (inactive or
+  // backgrounded) while a timed attempt runs pauses it. True when it did, and the warning must
+  // open; a loss of focus that finds the attempt paused already (by the button or by an earlier
+  // notification of the same loss) opens nothing. Never while loading, failed or in review.
+  Q_INVOKABLE bool lifecycleChanged(int state);
 
   // Loads from a paper file already in memory: every step after the download.
   void loadFromBytes(const QByteArray &bytes);

@@ -73,4 +73,32 @@ std::optional<ResponseMap> responsesFromText(std::string_view text, std::string 
   return responses;
 }
 
+StatusCounts countStatuses(const ResponseMap &responses) {
+  StatusCounts counts;
+  for (const auto &[index, entry] : responses) {
+    const std::string code = statusOf(entry);
+    if (code == status::Answered)
+      ++counts.answered;
+    else if (code == status::NotAnswered)
+      ++counts.notAnswered;
+    else if (code == status::Review || code == status::AnsweredReview)
+      ++counts.review;
+    else
+      ++counts.unvisited;
+  }
+  return counts;
+}
+
+std::string displayStatus(const QuestionList &questions, const ResponseMap &responses, int index, bool reviewMode) {
+  if (!reviewMode)
+    return statusAt(responses, index);
+  const std::optional<std::string> answer = answerAt(responses, index);
+  if (!answer)
+    return status::Unvisited;
+  const bool known = index >= 0 && static_cast<std::size_t>(index) < questions.size();
+  if (known && *answer == rightLetter(questions[static_cast<std::size_t>(index)]))
+    return status::Answered;
+  return status::NotAnswered;
+}
+
 } // namespace quorval

@@ -32,6 +32,20 @@ inline constexpr const char *AnsweredReview = "ans-review";
 [[nodiscard]] std::string statusOf(const Json &entry);
 [[nodiscard]] std::string statusAt(const ResponseMap &responses, int index);
 
+// The entries by status, counted once over the whole map.
+struct StatusCounts {
+  int answered = 0;    // "ans"
+  int notAnswered = 0; // "not-ans"
+  int review = 0;      // "review" and "ans-review"
+  int unvisited = 0;   // "unvisited"
+};
+[[nodiscard]] StatusCounts countStatuses(const ResponseMap &responses);
+
+// The status a palette tile shows for question index: the stored one in an attempt; in review
+// mode "ans" for a right answer, "unvisited" for none and "not-ans" for a wrong one.
+[[nodiscard]] std::string displayStatus(const QuestionList &questions, const ResponseMap &responses, int index,
+                                        bool reviewMode);
+
 // The "userResponses" text of a history record: {"0":{"ans":"B","status":"ans"},...}, compact.
 [[nodiscard]] std::string responsesToText(const ResponseMap &responses);
 

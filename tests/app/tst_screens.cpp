@@ -1,7 +1,11 @@
 // Qt Quick Test run of the shell's screens and shared pieces (tests/app/qml/tst_*.qml), with a
 // backend client that has no session and a stand-in for the browser.
 
+#include "applifecycle.h"
 #include "backendclient.h"
+#include "examfixtures.h"
+#include "mainscreenstate.h"
+#include "preferencestore.h"
 #include "standinbrowser.h"
 #include "startup.h"
 #include "themenotifier.h"
@@ -11,6 +15,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
 
@@ -38,6 +43,32 @@ public:
       quorval::ThemeNotifier::global().setModeImmediately(mode);
   }
   Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+  // Exam screens over papers held in memory: the demo paper or a small one with pictures.
+  Q_INVOKABLE quorval::CbtSimulatorScreenState *demoAttempt(QObject *owner, int initialIndex = -1) {
+    return quorval::fixtures::attempt(owner, quorval::fixtures::demoPaper(), QStringLiteral("Office Assistant Mock"),
+                                      initialIndex);
+  }
+  Q_INVOKABLE quorval::CbtSimulatorScreenState *pictureAttempt(QObject *owner) {
+    return quorval::fixtures::attempt(owner, quorval::fixtures::picturePaper(), QStringLiteral("Picture Paper"));
+  }
+  // Review of the demo paper: question 1 right (D), question 2 wrong (C, the right one is A),
+  // question 3 unanswered.
+  Q_INVOKABLE quorval::CbtSimulatorScreenState *demoReview(QObject *owner) {
+    return quorval::fixtures::review(owner, quorval::fixtures::demoPaper(), QStringLiteral("Office Assistant Mock"),
+                                     {{0, QStringLiteral("D")}, {1, QStringLiteral("C")}});
+  }
+  Q_INVOKABLE QUrl pageUrl(const QString &type) const { return quorval::MainScreenState::pageUrl(type); }
+  // The application loses (false) or regains (true) the focus.
+  Q_INVOKABLE void setFocused(bool focused) {
+    quorval::AppLifecycle::global().apply(focused ? Qt::ApplicationActive : Qt::ApplicationInactive, focused);
+  }
+  Q_INVOKABLE QStringList savedDoubts() const {
+    return quorval::PreferenceStore::global().getStringList(QStringLiteral("bookmarked_questions"));
+  }
+  Q_INVOKABLE void clearSavedDoubts() {
+    quorval::PreferenceStore::global().remove(QStringLiteral("bookmarked_questions"));
+  }
+
   // A quorval:// link as the running instance receives it from the browser.
   Q_INVOKABLE void deliverLink(const QString &link) {
     quorval::BackendClient::global()->handleCallbackLink(QUrl(link));
@@ -50,6 +81,8 @@ class Setup : public QObject {
 public Q_SLOTS:
   void applicationAvailable() {
     quorval::prepareUi();
+    preferences = std::make_unique<quorval::PreferenceStore>(data.filePath(QStringLiteral("preferences.json")));
+    quorval::PreferenceStore::setGlobal(preferences.get());
     // A backend that holds no session; nothing here reaches the network.
     client = std::make_unique<quorval::BackendClient>(
         quorval::BackendSettings{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("anon")}, nullptr);
@@ -69,9 +102,13 @@ public Q_SLOTS:
     support.browser.reset();
     quorval::BackendClient::setGlobal(nullptr);
     client.reset();
+    quorval::PreferenceStore::setGlobal(nullptr);
+    preferences.reset();
   }
 
 private:
+  QTemporaryDir data;
+  std::unique_ptr<quorval::PreferenceStore> preferences;
   std::unique_ptr<quorval::BackendClient> client;
   TestSupport support;
 };

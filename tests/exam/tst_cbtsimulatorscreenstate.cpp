@@ -331,6 +331,60 @@ private Q_SLOTS:
   }
 
   // One action on the question at index `at` of a three-question paper, from a given entry.
+  // The anti-cheat rule: which lifecycle changes pause the attempt and open one warning.
+  void antiCheat_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QList<int>>("changes");
+    QTest::addColumn<QList<bool>>("warnings");
+    QTest::addColumn<bool>("pausedAfter");
+    using S = CbtSimulatorScreenState;
+    QTest::newRow("inactive while running") << "running" << QList<int>{S::Inactive} << QList<bool>{true} << true;
+    QTest::newRow("backgrounded while running")
+        << "running" << QList<int>{S::Backgrounded} << QList<bool>{true} << true;
+    QTest::newRow("one loss of focus, two notices")
+        << "running" << QList<int>{S::Inactive, S::Backgrounded, S::Inactive} << QList<bool>{true, false, false}
+        << true;
+    QTest::newRow("resumed, hidden, detached do nothing")
+        << "running" << QList<int>{S::Resumed, S::Hidden, S::Detached} << QList<bool>{false, false, false} << false;
+    QTest::newRow("paused by the button") << "paused" << QList<int>{S::Inactive} << QList<bool>{false} << true;
+    QTest::newRow("loading") << "loading" << QList<int>{S::Inactive} << QList<bool>{false} << false;
+    QTest::newRow("failed load") << "failed" << QList<int>{S::Inactive} << QList<bool>{false} << false;
+    QTest::newRow("review mode") << "review" << QList<int>{S::Inactive} << QList<bool>{false} << false;
+    QTest::newRow("submitted") << "submitted" << QList<int>{S::Inactive} << QList<bool>{false} << false;
+    QTest::newRow("resumed after the warning, then lost again")
+        << "resume-between" << QList<int>{S::Inactive, S::Inactive} << QList<bool>{true, true} << false;
+  }
+  void antiCheat() {
+    QFETCH(QString, situation);
+    QFETCH(QList<int>, changes);
+    QFETCH(QList<bool>, warnings);
+    QFETCH(bool, pausedAfter);
+    Harness h;
+    ExamLaunch launch;
+    launch.isReviewMode = situation == QLatin1String("review");
+    if (situation == QLatin1String("loading"))
+      h.source.held = true;
+    if (situation == QLatin1String("failed"))
+      h.source.status = 404;
+    h.open(paperBytes(3), launch);
+    if (situation == QLatin1String("paused"))
+      h.state->togglePause();
+    if (situation == QLatin1String("submitted"))
+      h.state->submitExamFinal();
+    QList<bool> seen;
+    for (const int change : changes) {
+      seen << h.state->lifecycleChanged(change);
+      if (situation == QLatin1String("resume-between") && seen.last())
+        h.state->setPaused(false); // "I Understand, Resume"
+    }
+    QCOMPARE(seen, warnings);
+    QCOMPARE(h.state->isPaused(), pausedAfter);
+    // A paused clock stands still.
+    const int before = h.state->elapsedSeconds();
+    h.state->tick();
+    QCOMPARE(h.state->elapsedSeconds(), before + (h.state->isClockRunning() && !pausedAfter ? 1 : 0));
+  }
+
   void transitions_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("at");

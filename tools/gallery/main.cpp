@@ -3,9 +3,12 @@
 // the demo data.
 
 #include "appfonts.h"
+#include "applifecycle.h"
 #include "backendclient.h"
 #include "credentialstore.h"
+#include "examfixtures.h"
 #include "localbackend.h"
+#include "mainscreenstate.h"
 #include "preferencestore.h"
 #include "standinbrowser.h"
 #include "startup.h"
@@ -18,6 +21,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,12 +44,132 @@ struct Shot {
   const char *state;
   Needs needs;
   const char *qml;
+  int onlyWidth = 0; // drawn at this width alone; 0: at every width
+};
+
+// Exam screens for the pictures, as the context property gallery: attempts and reviews of the
+// demo paper (and of a paper with pictures) brought to a given point once they have loaded.
+class GallerySupport : public QObject {
+  Q_OBJECT
+
+public:
+  // fresh, midway (all five statuses), paused, passage, pictures
+  Q_INVOKABLE quorval::CbtSimulatorScreenState *exam(QObject *owner, const QString &kind) {
+    using namespace quorval;
+    const bool pictures = kind == QLatin1String("pictures");
+    CbtSimulatorScreenState *state = fixtures::attempt(
+        owner, pictures ? fixtures::picturePaper() : fixtures::demoPaper(),
+        pictures ? QStringLiteral("Picture Practice Set") : QStringLiteral("Office Assistant Mock 12-05-2024"));
+    auto done = std::make_shared<bool>(false);
+    connect(state, &CbtSimulatorScreenState::loadChanged, state, [state, kind, done]() {
+      if (*done || state->isLoading())
+        return;
+      *done = true;
+      if (kind == QLatin1String("midway")) {
+        state->selectOption(QStringLiteral("D"));
+        state->actionSaveNext(); // 0 ans
+        state->actionSaveNext(); // 1 not-ans
+        state->actionReview();   // 2 review
+        state->selectOption(QStringLiteral("B"));
+        state->actionReview(); // 3 ans-review
+        state->selectOption(QStringLiteral("A"));
+        state->actionSaveNext(); // 4 ans
+        state->jumpToQuestion(9);
+        state->jumpToQuestion(6);
+        state->selectOption(QStringLiteral("C"));
+        for (int i = 0; i < 1234; ++i)
+          state->tick();
+      } else if (kind == QLatin1String("paused")) {
+        for (int i = 0; i < 600; ++i)
+          state->tick();
+        state->togglePause();
+      } else if (kind == QLatin1String("passage")) {
+        state->jumpToQuestion(80);
+      }
+    });
+    return state;
+  }
+  // Review of the demo paper: 1 right, 2 wrong, 3 unanswered; shows the question at index.
+  Q_INVOKABLE quorval::CbtSimulatorScreenState *review(QObject *owner, int index) {
+    using namespace quorval;
+    CbtSimulatorScreenState *state =
+        fixtures::review(owner, fixtures::demoPaper(), QStringLiteral("Office Assistant Mock 12-05-2024"),
+                         {{0, QStringLiteral("D")}, {1, QStringLiteral("C")}, {5, QStringLiteral("A")}});
+    auto done = std::make_shared<bool>(false);
+    connect(state, &CbtSimulatorScreenState::loadChanged, state, [state, index, done]() {
+      if (*done || state->isLoading())
+        return;
+      *done = true;
+      for (int i = 0; i < index; ++i)
+        state->reviewNextQuestion();
+    });
+    return state;
+  }
+  Q_INVOKABLE QUrl examPage() const { return quorval::MainScreenState::pageUrl(QStringLiteral("CbtSimulatorScreen")); }
+  Q_INVOKABLE QString picture() const { return quorval::fixtures::dataImage(QColor(0x0D, 0x6E, 0xFD), 480, 300); }
+  Q_INVOKABLE void setFocused(bool focused) {
+    quorval::AppLifecycle::global().apply(focused ? Qt::ApplicationActive : Qt::ApplicationInactive, focused);
+  }
 };
 
 const Shot Shots[] = {
     {"AuthScreen", "", Needs::SignedOut, "AuthScreen {}"},
     {"AuthScreen", "signing-in", Needs::SignedOut, "AuthScreen { Component.onCompleted: screenState.googleSignIn() }"},
     {"MainScreen", "", Needs::SignedIn, "MainScreen {}"},
+    // The exam screen is pushed over a page, as the application opens it.
+    {"CbtSimulatorScreen", "fresh", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'fresh') }, StackView.Immediate); "
+     "} } }"},
+    {"CbtSimulatorScreen", "midway", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
+     "StackView.Immediate); } } }"},
+    {"CbtSimulatorScreen", "paused", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'paused') }, "
+     "StackView.Immediate); } } }"},
+    {"CbtSimulatorScreen", "review-right", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.review(base, 0) }, StackView.Immediate); } } "
+     "}"},
+    {"CbtSimulatorScreen", "review-wrong", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.review(base, 1) }, StackView.Immediate); } } "
+     "}"},
+    {"CbtSimulatorScreen", "review-unanswered", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.review(base, 2) }, StackView.Immediate); } } "
+     "}"},
+    {"CbtSimulatorScreen", "passage", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'passage') }, "
+     "StackView.Immediate); } } }"},
+    {"CbtSimulatorScreen", "image-options", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'pictures') }, "
+     "StackView.Immediate); } } }"},
+    {"CbtSimulatorScreen", "summary", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
+     "StackView.Immediate); s.showPreSubmitSummary(); } } }"},
+    {"CbtSimulatorScreen", "exit", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
+     "StackView.Immediate); s.leave(); } } }"},
+    {"CbtSimulatorScreen", "anti-cheat", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
+     "StackView.Immediate); gallery.setFocused(false); } } }"},
+    {"CbtSimulatorScreen", "zoom", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'pictures') }, "
+     "StackView.Immediate); s.showZoomDialog(gallery.picture()); } } }"},
+    {"CbtSimulatorScreen", "drawer", Needs::SignedIn,
+     "Item { id: base; Timer { running: true; interval: 1; onTriggered: { const s = "
+     "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
+     "StackView.Immediate); s.showPalette(); } } }",
+     760},
 };
 
 constexpr int Widths[] = {1280, 760};
@@ -91,6 +215,7 @@ Window {
 
 bool render(QQmlEngine &engine, const Shot &shot, quorval::ThemeNotifier::Mode mode, int width, const QDir &out) {
   quorval::ThemeNotifier::global().setModeImmediately(mode);
+  quorval::AppLifecycle::global().apply(Qt::ApplicationActive, true);
   QQmlComponent component(&engine);
   component.setData(hostQml(shot, width), QUrl(QStringLiteral("qrc:/gallery/Host.qml")));
   std::unique_ptr<QObject> object(component.create());
@@ -217,6 +342,8 @@ int main(int argc, char *argv[]) {
   prepareUi();
   QQmlEngine engine;
   prepareEngine(engine);
+  GallerySupport gallery;
+  engine.rootContext()->setContextProperty(QStringLiteral("gallery"), &gallery);
 
   // Screens that ask for the browser (sign-in) get one that opens nothing.
   UrlOpener::global().setHandler([](const QUrl &) { return true; });
@@ -234,9 +361,11 @@ int main(int argc, char *argv[]) {
         continue;
       for (const auto mode : {ThemeNotifier::Light, ThemeNotifier::Dark})
         for (const int width : Widths)
-          if (!render(engine, shot, mode, width, out))
+          if ((shot.onlyWidth == 0 || shot.onlyWidth == width) && !render(engine, shot, mode, width, out))
             ++failures;
     }
   }
   return failures == 0 ? 0 : 1;
 }
+
+#include "main.moc"
