@@ -1,3 +1,4 @@
+// LocalBackend itself: starting the server, its settings, and where the demo content is.
 #include "localbackend.h"
 #include "httpserver.h"
 #include "localbackend_p.h"

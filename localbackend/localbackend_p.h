@@ -135,14 +135,17 @@ struct LocalBackend::Impl {
   [[nodiscard]] const Account *accountById(const QString &id) const;
   [[nodiscard]] const Account *accountByEmail(const QString &email) const;
 
+  // content.cpp
   bool loadContent(QString *error);
+  // signinstate.cpp
   bool loadState(QString *error);
   void saveAuthState() const;
 
+  // routing.cpp
   Reply route(const Request &request);
   [[nodiscard]] Caller callerOf(const Request &request) const;
 
-  // /auth/v1
+  // /auth/v1 (authroutes.cpp)
   Reply authorize(const Request &request);
   Reply authorizeContinue(const Request &request);
   Reply authorizeCancel(const Request &request);
@@ -156,10 +159,10 @@ struct LocalBackend::Impl {
   // The signed-in account behind a user token, or the auth service's refusal.
   const Account *authUser(const Request &request, Reply *refusal, QString *sessionId = nullptr) const;
 
-  // /rest/v1
+  // /rest/v1 (restroutes.cpp)
   Reply restRead(const Request &request, const QString &table);
 
-  // /storage/v1
+  // /storage/v1 (storageroutes.cpp)
   Reply listObjects(const Request &request, const QString &bucket);
   Reply signObject(const Request &request, const QString &bucket, QByteArrayView encodedPath);
   Reply downloadSigned(const Request &request, const QString &bucket, QByteArrayView encodedPath);
