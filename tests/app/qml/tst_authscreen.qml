@@ -47,9 +47,9 @@ Item {
             verify(ui.button.visible);
             verify(!ui.progress.visible);
             compare(ui.button.text, "Sign In with Google");
-            compare(ui.button.background.color, Qt.color("#000000"));
+            compare(ui.button.background.color, ColorCodes.black);
             testSupport.setDarkTheme(true, false);
-            compare(ui.button.background.color, Qt.color("#FFFFFF"));
+            compare(ui.button.background.color, ColorCodes.white);
         }
 
         function test_sign_in_waits_for_the_session() {
@@ -77,7 +77,7 @@ Item {
             verify(ui.bar.active);
             verify(ui.bar.text.startsWith("Login Error: "));
             verify(ui.bar.text.length > "Login Error: ".length);
-            compare(ui.bar.color, Qt.color("#F44336"));
+            compare(ui.bar.color, ColorCodes.errorBar);
             // The button works again.
             testSupport.setBrowserOpens(true);
             mouseClick(ui.button);
@@ -117,7 +117,7 @@ Item {
             verify(!ui.progress.visible);
             verify(ui.bar.active);
             compare(ui.bar.text, data.message);
-            compare(ui.bar.color, Qt.color("#F44336"));
+            compare(ui.bar.color, ColorCodes.errorBar);
         }
     }
 }

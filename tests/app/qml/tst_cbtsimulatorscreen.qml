@@ -103,11 +103,11 @@ Item {
             compare(screen.screenState.questionCount, 90);
             const first = tile(screen, 0);
             compare(first.color, ColorCodes.notAnswered);
-            compare(first.border.color, Qt.color("#2196F3"));
+            compare(first.border.color, ColorCodes.currentTileBorder);
             compare(first.border.width, 3);
             const second = tile(screen, 1);
             compare(second.color.a, 0);
-            compare(second.border.color, Qt.color("#9E9E9E"));
+            compare(second.border.color, ColorCodes.unvisitedBorder);
             compare(second.border.width, 1);
             compare(counters(screen), [0, 1, 0]);
             verify(/^00:00:0\d$/.test(findChild(screen, "clockText").text));
