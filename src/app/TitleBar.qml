@@ -4,10 +4,12 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quorval
 
-// A page's title bar: the title at the left on the current theme's card colour.
+// A page's title bar: the title at the left on the current theme's card colour, and the page's
+// own buttons, if any, at the right.
 ToolBar {
     id: bar
 
+    default property alias actions: actionRow.data
     property string title
     property color backgroundColor: ThemeNotifier.card
     property color foregroundColor: ThemeNotifier.heading
@@ -38,6 +40,13 @@ ToolBar {
             font.pixelSize: 20
             font.bold: true
             color: bar.foregroundColor
+        }
+
+        Row {
+            id: actionRow
+
+            objectName: "titleBarActions"
+            spacing: 4
         }
     }
 }

@@ -40,6 +40,8 @@ class ColorCodes : public QObject {
   Q_PROPERTY(QColor white READ white CONSTANT)
   Q_PROPERTY(QColor black READ black CONSTANT)
   Q_PROPERTY(QColor none READ none CONSTANT)
+  Q_PROPERTY(QColor solvedTint READ solvedTint CONSTANT)
+  Q_PROPERTY(QColor solvedBorder READ solvedBorder CONSTANT)
   Q_PROPERTY(QColor errorBar READ errorBar CONSTANT)
   Q_PROPERTY(QColor successBar READ successBar CONSTANT)
   Q_PROPERTY(QColor warningBar READ warningBar CONSTANT)
@@ -74,6 +76,8 @@ public:
   [[nodiscard]] static QColor white() { return QColor::fromRgba(colorcodes::White); }
   [[nodiscard]] static QColor black() { return QColor::fromRgba(colorcodes::Black); }
   [[nodiscard]] static QColor none() { return QColor::fromRgba(colorcodes::None); }
+  [[nodiscard]] static QColor solvedTint() { return QColor::fromRgba(colorcodes::SolvedTint); }
+  [[nodiscard]] static QColor solvedBorder() { return QColor::fromRgba(colorcodes::SolvedBorder); }
   [[nodiscard]] static QColor errorBar() { return QColor::fromRgba(colorcodes::ErrorBar); }
   [[nodiscard]] static QColor successBar() { return QColor::fromRgba(colorcodes::SuccessBar); }
   [[nodiscard]] static QColor warningBar() { return QColor::fromRgba(colorcodes::WarningBar); }

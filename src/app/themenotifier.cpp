@@ -42,6 +42,11 @@ const ThemeColors &ThemeColors::light() {
       .counterLabel = QColor(0xFF9E9E9Eu),
       .panelBackground = QColor(0xFFFFFFFFu),
       .panelTint = QColor(0xFFF4F5F8u),
+      .resultHeading = QColor(0xFF1E3A8Au),
+      .tableText = QColor::fromRgbF(0, 0, 0, 0.87f),
+      .tableGrid = QColor(0xFFE0E0E0u),
+      .historyCardBorder = QColor(0x00000000u),
+      .doubtCardBorder = QColor(0xFFE0E0E0u),
   };
   return colors;
 }
@@ -83,6 +88,11 @@ const ThemeColors &ThemeColors::dark() {
       .counterLabel = QColor::fromRgbF(1, 1, 1, 0.70f),
       .panelBackground = QColor(0xFF0F172Au),
       .panelTint = QColor(0xFF1E293Bu),
+      .resultHeading = QColor(0xFFFFFFFFu),
+      .tableText = QColor::fromRgbF(1, 1, 1, 0.70f),
+      .tableGrid = QColor::fromRgbF(1, 1, 1, 0.24f),
+      .historyCardBorder = QColor::fromRgbF(1, 1, 1, 0.10f),
+      .doubtCardBorder = QColor::fromRgbF(1, 1, 1, 0.10f),
   };
   return colors;
 }
@@ -131,6 +141,11 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::counterLabel,
     &ThemeColors::panelBackground,
     &ThemeColors::panelTint,
+    &ThemeColors::resultHeading,
+    &ThemeColors::tableText,
+    &ThemeColors::tableGrid,
+    &ThemeColors::historyCardBorder,
+    &ThemeColors::doubtCardBorder,
 };
 
 } // namespace
@@ -166,6 +181,13 @@ ThemeNotifier *ThemeNotifier::create(QQmlEngine *, QJSEngine *) {
   ThemeNotifier *instance = &global();
   QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
   return instance;
+}
+
+QColor ThemeNotifier::bandText(const QColor &band) const {
+  QColor out = band;
+  if (isDark())
+    out.setAlphaF(band.alphaF() * 0.8f);
+  return out;
 }
 
 void ThemeNotifier::setMode(Mode mode) {

@@ -49,6 +49,12 @@ struct ThemeColors {
   QColor counterLabel;      // labels under the palette counters
   QColor panelBackground;   // the exam side panel under the palette
   QColor panelTint;         // block behind the palette counters and legend
+  // Records: result page, history and saved doubts.
+  QColor resultHeading;     // "Section-wise Analysis"
+  QColor tableText;         // body cells of the section table
+  QColor tableGrid;         // grid lines of the section table
+  QColor historyCardBorder; // outline of a history card
+  QColor doubtCardBorder;   // outline of a saved-doubt card
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -98,6 +104,11 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor passageTint READ passageTint NOTIFY colorsChanged)
   Q_PROPERTY(QColor counterLabel READ counterLabel NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelTint READ panelTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor resultHeading READ resultHeading NOTIFY colorsChanged)
+  Q_PROPERTY(QColor tableText READ tableText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor tableGrid READ tableGrid NOTIFY colorsChanged)
+  Q_PROPERTY(QColor historyCardBorder READ historyCardBorder NOTIFY colorsChanged)
+  Q_PROPERTY(QColor doubtCardBorder READ doubtCardBorder NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
@@ -153,6 +164,13 @@ public:
   [[nodiscard]] QColor passageTint() const { return shown.passageTint; }
   [[nodiscard]] QColor counterLabel() const { return shown.counterLabel; }
   [[nodiscard]] QColor panelTint() const { return shown.panelTint; }
+  [[nodiscard]] QColor resultHeading() const { return shown.resultHeading; }
+  [[nodiscard]] QColor tableText() const { return shown.tableText; }
+  [[nodiscard]] QColor tableGrid() const { return shown.tableGrid; }
+  [[nodiscard]] QColor historyCardBorder() const { return shown.historyCardBorder; }
+  [[nodiscard]] QColor doubtCardBorder() const { return shown.doubtCardBorder; }
+  // A band colour written over its own tint: as it is in the light theme, at 80 % in the dark one.
+  Q_INVOKABLE QColor bandText(const QColor &band) const;
   [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 

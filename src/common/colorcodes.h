@@ -40,6 +40,10 @@ inline constexpr std::uint32_t White = 0xFFFFFFFF;
 inline constexpr std::uint32_t Black = 0xFF000000;
 inline constexpr std::uint32_t None = 0x00000000;
 
+// The "Solved" button of a saved doubt.
+inline constexpr std::uint32_t SolvedTint = 0xFFE8F5E9;
+inline constexpr std::uint32_t SolvedBorder = 0xFF81C784;
+
 // Message bars.
 inline constexpr std::uint32_t ErrorBar = Red;
 inline constexpr std::uint32_t SuccessBar = Green;

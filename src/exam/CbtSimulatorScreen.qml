@@ -96,7 +96,10 @@ Page {
     Keys.onEscapePressed: screen.leave()
     Keys.onBackPressed: screen.leave()
 
-    Component.onCompleted: screen.screenState.start()
+    Component.onCompleted: {
+        ExamScreens.adopt(screen, screen.screenState);
+        screen.screenState.start();
+    }
     Component.onDestruction: screen.screenState.close()
 
     QuestionPaletteModel {
@@ -112,16 +115,14 @@ Page {
             screen.showPreSubmitSummary();
         }
 
+        // The result page takes this screen's place: the finished attempt cannot be reached again.
         function onSubmitted() {
             screen.leaveConfirmed = true;
-            const properties = {
-                "examName": screen.screenState.examName,
-                "elapsedSeconds": screen.screenState.elapsedSeconds,
-                "counts": paletteModel.summaryCounts()
-            };
             const view = screen.StackView.view;
             if (view)
-                view.replace(screen, Qt.resolvedUrl("AttemptSubmittedPage.qml"), properties);
+                view.replace(screen, Qt.resolvedUrl("ResultScreen.qml"), {
+                    "screenState": RecordScreens.resultFor(screen.screenState)
+                });
         }
 
         function onPreloadImages(urls) {

@@ -218,7 +218,7 @@ bool CbtSimulatorScreenState::lifecycleChanged(int state) {
   if (state != Inactive && state != Backgrounded)
     return false;
   // The clock exists only in a timed attempt that loaded and is not over.
-  if (launch.isReviewMode || loading || failed || closed || handedOver || !timer || paused)
+  if (launch.isReviewMode || loading || failed || closed || handed || !timer || paused)
     return false;
   paused = true;
   redraw(Pause);
@@ -347,7 +347,7 @@ void CbtSimulatorScreenState::changeSection(const QString &name) {
 }
 
 void CbtSimulatorScreenState::submitExamFinal() {
-  if (closed || handedOver)
+  if (closed || handed)
     return;
   stopTimer();
   redraw(Clock);
@@ -356,8 +356,8 @@ void CbtSimulatorScreenState::submitExamFinal() {
 
 void CbtSimulatorScreenState::submit() {
   // An attempt is handed over once; the result screen replaces this one.
-  handedOver = true;
-  Q_EMIT submitted(AttemptHandOver{launch.examName, questions, responses, elapsed, launch.filePath});
+  handed = AttemptHandOver{launch.examName, questions, responses, elapsed, launch.filePath};
+  Q_EMIT submitted(*handed);
 }
 
 void CbtSimulatorScreenState::tick() {
@@ -367,7 +367,7 @@ void CbtSimulatorScreenState::tick() {
   if (elapsed > TimeLimitSeconds - 1) {
     stopTimer();
     redraw(Clock);
-    if (!handedOver)
+    if (!handed)
       submit();
     return;
   }

@@ -110,6 +110,8 @@ public:
 
   [[nodiscard]] const SharedQuestions &questionList() const { return questions; }
   [[nodiscard]] const SharedResponses &responseMap() const { return responses; }
+  // What the submitted attempt handed over; nothing before the submit.
+  [[nodiscard]] const std::optional<AttemptHandOver> &handOver() const { return handed; }
 
   Q_INVOKABLE QString statusAt(int questionIndex) const;
   // The chosen letter, or an empty text.
@@ -181,7 +183,7 @@ private:
   bool closed = false;
   bool failed = false; // the paper could not be loaded: nothing to act on
   bool started = false;
-  bool handedOver = false;
+  std::optional<AttemptHandOver> handed; // set once, by the submit
   int index = 0;
   int elapsed = 0;
   std::unique_ptr<QTimer> timer;

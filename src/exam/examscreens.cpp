@@ -45,6 +45,10 @@ CbtSimulatorScreenState *ExamScreens::createState(QObject *owner, const QString 
   launch.isReviewMode = isReviewMode;
   if (initialIndex >= 0)
     launch.initialIndex = initialIndex;
+  return makeState(owner, std::move(launch));
+}
+
+CbtSimulatorScreenState *ExamScreens::makeState(QObject *owner, ExamLaunch launch) {
   BackendClient *client = BackendClient::global();
   auto *source = client ? new OwnedPaperSource(client, nullptr) : nullptr;
   auto *state = new CbtSimulatorScreenState(std::move(launch), source, owner);
@@ -106,6 +110,19 @@ void ExamScreens::open(const QVariantMap &launch) {
   const int index = launch.value(QStringLiteral("initialIndex")).toInt(&ok);
   properties.insert(QStringLiteral("initialIndex"), ok ? index : -1);
   Q_EMIT openRequested(properties);
+}
+
+void ExamScreens::open(ExamLaunch launch) {
+  open(makeState(nullptr, std::move(launch)));
+}
+
+void ExamScreens::open(CbtSimulatorScreenState *state) {
+  Q_EMIT openRequested({{QStringLiteral("screenState"), QVariant::fromValue(state)}});
+}
+
+void ExamScreens::adopt(QObject *screen, QObject *state) const {
+  if (screen && state && !state->parent())
+    state->setParent(screen);
 }
 
 } // namespace quorval

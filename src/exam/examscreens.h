@@ -57,11 +57,22 @@ public:
   // Opens the exam screen over the whole shell: launch holds examName, filePath and optionally
   // isReviewMode and initialIndex. The window's AppFrame pushes it.
   Q_INVOKABLE void open(const QVariantMap &launch);
+  // The same for any launch (saved answers, a paper in memory): a new state over the backend's
+  // paper source, which the screen adopts.
+  void open(ExamLaunch launch);
+  // Opens the exam screen over the top page with a state made elsewhere and owned by nobody yet;
+  // the screen adopts it.
+  void open(CbtSimulatorScreenState *state);
+
+  // A screen takes a state handed to it that has no owner yet, so it dies with the screen.
+  Q_INVOKABLE void adopt(QObject *screen, QObject *state) const;
 
 Q_SIGNALS:
   void openRequested(const QVariantMap &properties);
 
 private:
+  [[nodiscard]] static CbtSimulatorScreenState *makeState(QObject *owner, ExamLaunch launch);
+
   explicit ExamScreens(QObject *parent = nullptr) : QObject(parent) {}
 };
 

@@ -11,7 +11,6 @@ set(QUORVAL_SCREEN_QML
   ActionBar.qml
   SubmitSummaryDialog.qml
   ZoomView.qml
-  AttemptSubmittedPage.qml
 )
 set(QUORVAL_SCREEN_SOURCES
   examscreens.h examscreens.cpp

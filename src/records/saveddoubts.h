@@ -5,6 +5,7 @@
 
 #include "questionrecord.h"
 
+#include <optional>
 #include <string>
 
 namespace quorval {
@@ -25,6 +26,23 @@ inline constexpr const char *PreferenceKey = "bookmarked_questions";
 // nothing in between. False when the store could not write it.
 bool append(PreferenceStore &store, const Json &question, const std::string &examTitle, const std::string &filePath,
             int qIndex);
+
+// What the saved doubts page shows of a record.
+// "Q" and the question's label: its "id" as text, else "qIndex" + 1 ("qIndex" absent counts as 0).
+[[nodiscard]] std::string badgeText(const Json &record);
+// "examTitle", or "Unknown Exam" when absent or null.
+[[nodiscard]] std::string titleText(const Json &record);
+// The question position a record names: "qIndex" when it is a whole number from 0 up, else 0.
+[[nodiscard]] int questionIndex(const Json &record);
+
+// What opening a doubt starts: a timed attempt of the paper at the saved question; nullopt when
+// the record has no "filePath".
+struct Opening {
+  std::string examName;
+  std::string filePath;
+  int initialIndex = 0;
+};
+[[nodiscard]] std::optional<Opening> openingOf(const Json &record);
 
 } // namespace saveddoubts
 } // namespace quorval

@@ -68,6 +68,13 @@ public:
   Q_INVOKABLE void clearSavedDoubts() {
     quorval::PreferenceStore::global().remove(QStringLiteral("bookmarked_questions"));
   }
+  // Any list of the preference store, as stored.
+  Q_INVOKABLE QStringList storedList(const QString &key) const {
+    return quorval::PreferenceStore::global().getStringList(key);
+  }
+  Q_INVOKABLE void setStoredList(const QString &key, const QStringList &list) {
+    quorval::PreferenceStore::global().setStringList(key, list);
+  }
 
   // A quorval:// link as the running instance receives it from the browser.
   Q_INVOKABLE void deliverLink(const QString &link) {

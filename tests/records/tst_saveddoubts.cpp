@@ -54,6 +54,60 @@ private Q_SLOTS:
     QCOMPARE(reopened.getStringList(key), list);
   }
 
+  void cardAndOpening_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("index");
+    QTest::newRow("written by the star") << R"({"id":17,"examTitle":"Clerk 2023","filePath":"free/c.json","qIndex":16})"
+                                         << "Q17"
+                                         << "Clerk 2023" << true << 16;
+    QTest::newRow("no id at index 4") << R"({"examTitle":"P","filePath":"f","qIndex":4})"
+                                      << "Q5"
+                                      << "P" << true << 4;
+    QTest::newRow("null id") << R"({"id":null,"filePath":"f","qIndex":0})"
+                             << "Q1"
+                             << "Unknown Exam" << true << 0;
+    QTest::newRow("id as text") << R"({"id":"61a","filePath":"f","qIndex":2})"
+                                << "Q61a"
+                                << "Unknown Exam" << true << 2;
+    QTest::newRow("no qIndex") << R"({"filePath":"f"})"
+                               << "Q1"
+                               << "Unknown Exam" << true << 0;
+    QTest::newRow("qIndex as text") << R"({"filePath":"f","qIndex":"4"})"
+                                    << "Q1"
+                                    << "Unknown Exam" << true << 0;
+    QTest::newRow("negative qIndex") << R"({"filePath":"f","qIndex":-3})"
+                                     << "Q1"
+                                     << "Unknown Exam" << true << 0;
+    QTest::newRow("huge qIndex stays past the end") << R"({"filePath":"f","qIndex":18446744073709551615})"
+                                                    << "Q2147483648"
+                                                    << "Unknown Exam" << true << 2147483647;
+    QTest::newRow("no file path") << R"({"examTitle":"P","qIndex":1})"
+                                  << "Q2"
+                                  << "P" << false << 0;
+    QTest::newRow("null file path") << R"({"examTitle":"P","filePath":null})"
+                                    << "Q1"
+                                    << "P" << false << 0;
+  }
+  void cardAndOpening() {
+    QFETCH(QString, record);
+    QFETCH(QString, badge);
+    QFETCH(QString, title);
+    QFETCH(bool, opens);
+    QFETCH(int, index);
+    const Json value = Json::parse(record.toStdString());
+    QCOMPARE(QString::fromStdString(saveddoubts::badgeText(value)), badge);
+    QCOMPARE(QString::fromStdString(saveddoubts::titleText(value)), title);
+    const auto opening = saveddoubts::openingOf(value);
+    QCOMPARE(opening.has_value(), opens);
+    if (opening) {
+      QCOMPARE(QString::fromStdString(opening->examName), title);
+      QCOMPARE(opening->initialIndex, index);
+    }
+  }
+
   void failedWriteReportsFalse() {
     QTemporaryDir dir;
     PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));

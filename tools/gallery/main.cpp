@@ -10,6 +10,7 @@
 #include "localbackend.h"
 #include "mainscreenstate.h"
 #include "preferencestore.h"
+#include "recordsgallery.h"
 #include "standinbrowser.h"
 #include "startup.h"
 #include "themenotifier.h"
@@ -170,6 +171,18 @@ const Shot Shots[] = {
      "base.StackView.view.push(gallery.examPage(), { screenState: gallery.exam(base, 'midway') }, "
      "StackView.Immediate); s.showPalette(); } } }",
      760},
+    // The records: results as the exam hands them over, the two rail pages with and without records.
+    {"ResultScreen", "mixed", Needs::SignedIn, "ResultScreen { screenState: records.result('mixed') }"},
+    {"ResultScreen", "nothing-answered", Needs::SignedIn, "ResultScreen { screenState: records.result('nothing') }"},
+    {"ResultScreen", "negative", Needs::SignedIn, "ResultScreen { screenState: records.result('negative') }"},
+    {"HistoryScreen", "empty", Needs::SignedIn,
+     "MainScreen { property bool filled: records.fill('empty'); Component.onCompleted: screenState.select(2) }"},
+    {"HistoryScreen", "records", Needs::SignedIn,
+     "MainScreen { property bool filled: records.fill('records'); Component.onCompleted: screenState.select(2) }"},
+    {"BookmarksScreen", "empty", Needs::SignedIn,
+     "MainScreen { property bool filled: records.fill('empty'); Component.onCompleted: screenState.select(1) }"},
+    {"BookmarksScreen", "records", Needs::SignedIn,
+     "MainScreen { property bool filled: records.fill('records'); Component.onCompleted: screenState.select(1) }"},
 };
 
 constexpr int Widths[] = {1280, 760};
@@ -344,6 +357,8 @@ int main(int argc, char *argv[]) {
   prepareEngine(engine);
   GallerySupport gallery;
   engine.rootContext()->setContextProperty(QStringLiteral("gallery"), &gallery);
+  RecordsGallery records;
+  engine.rootContext()->setContextProperty(QStringLiteral("records"), &records);
 
   // Screens that ask for the browser (sign-in) get one that opens nothing.
   UrlOpener::global().setHandler([](const QUrl &) { return true; });

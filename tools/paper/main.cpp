@@ -3,15 +3,23 @@
 //   quorval-paper inspect PAPER_FILE
 //   quorval-paper score PAPER_FILE RESPONSES_FILE SECONDS
 //   quorval-paper lint PAPER_FILE
+//   quorval-paper history-record PAPER_FILE RESPONSES_FILE --name NAME --path PATH --seconds N [--date D-M-YYYY]
+//   quorval-paper doubt-record PAPER_FILE INDEX --name NAME --path PATH
 // Exit status: 0 done, 1 the exam would fail on the paper, 2 wrong use or unreadable input.
 
+#include "historyrecords.h"
 #include "paperloader.h"
 #include "paperreports.h"
 #include "questionrecord.h"
 
+#include <QDate>
+#include <QString>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,7 +29,10 @@ namespace {
 constexpr const char *Usage = "usage: quorval-paper name FILE_NAME\n"
                               "       quorval-paper inspect PAPER_FILE\n"
                               "       quorval-paper score PAPER_FILE RESPONSES_FILE SECONDS\n"
-                              "       quorval-paper lint PAPER_FILE\n";
+                              "       quorval-paper lint PAPER_FILE\n"
+                              "       quorval-paper history-record PAPER_FILE RESPONSES_FILE --name NAME --path PATH"
+                              " --seconds N [--date D-M-YYYY]\n"
+                              "       quorval-paper doubt-record PAPER_FILE INDEX --name NAME --path PATH\n";
 
 // The whole file, or at most one byte more than the largest paper the exam accepts.
 std::optional<std::string> readFile(const std::string &path, std::size_t limit) {
@@ -50,6 +61,29 @@ int usage() {
   return 2;
 }
 
+// "--name X --path Y …" after the positional arguments: each option once, from the allowed ones.
+std::optional<std::map<std::string, std::string>> options(int argc, char **argv, int first,
+                                                          std::initializer_list<std::string_view> allowed) {
+  std::map<std::string, std::string> out;
+  for (int i = first; i < argc; i += 2) {
+    const std::string name = argv[i];
+    if (i + 1 >= argc || std::find(allowed.begin(), allowed.end(), name) == allowed.end() || out.count(name))
+      return std::nullopt;
+    out[name] = argv[i + 1];
+  }
+  return out;
+}
+
+std::optional<int> secondsArgument(const std::string &text) {
+  const auto seconds = quorval::parseDecimalInteger(text);
+  if (!seconds || *seconds < 0 || *seconds > quorval::constants::AttemptSeconds) {
+    std::cerr << "quorval-paper: SECONDS must be a whole number from 0 to " << quorval::constants::AttemptSeconds
+              << "\n";
+    return std::nullopt;
+  }
+  return static_cast<int>(*seconds);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -70,11 +104,9 @@ int main(int argc, char **argv) {
   }
 
   if (command == "score" && argc == 5) {
-    const auto seconds = parseDecimalInteger(argv[4]);
-    if (!seconds || *seconds < 0 || *seconds > constants::AttemptSeconds) {
-      std::cerr << "quorval-paper: SECONDS must be a whole number from 0 to " << constants::AttemptSeconds << "\n";
+    const auto seconds = secondsArgument(argv[4]);
+    if (!seconds)
       return 2;
-    }
     const auto bytes = readFile(argv[2], paperLimit);
     const auto responses = bytes ? readFile(argv[3], paperLimit) : std::nullopt;
     if (!bytes || !responses)
@@ -83,6 +115,52 @@ int main(int argc, char **argv) {
     const auto report = tool::scoreReport(*bytes, *responses, static_cast<int>(*seconds), &responsesError);
     if (!responsesError.empty()) {
       std::cerr << "quorval-paper: " << argv[3] << ": " << responsesError << "\n";
+      return 2;
+    }
+    return finish(report);
+  }
+
+  if (command == "history-record" && argc >= 4) {
+    const auto given = options(argc, argv, 4, {"--name", "--path", "--seconds", "--date"});
+    if (!given || !given->count("--name") || !given->count("--path") || !given->count("--seconds"))
+      return usage();
+    const auto seconds = secondsArgument(given->at("--seconds"));
+    if (!seconds)
+      return 2;
+    QDate date = QDate::currentDate();
+    if (given->count("--date")) {
+      date = QDate::fromString(QString::fromStdString(given->at("--date")), QStringLiteral("d-M-yyyy"));
+      if (!date.isValid()) {
+        std::cerr << "quorval-paper: --date must be a day as D-M-YYYY, such as 5-1-2025\n";
+        return 2;
+      }
+    }
+    const auto bytes = readFile(argv[2], paperLimit);
+    const auto responses = bytes ? readFile(argv[3], paperLimit) : std::nullopt;
+    if (!bytes || !responses)
+      return 2;
+    std::string responsesError;
+    const auto report = tool::historyRecordReport(*bytes, *responses, given->at("--name"), given->at("--path"),
+                                                  *seconds, history::dateText(date), &responsesError);
+    if (!responsesError.empty()) {
+      std::cerr << "quorval-paper: " << argv[3] << ": " << responsesError << "\n";
+      return 2;
+    }
+    return finish(report);
+  }
+
+  if (command == "doubt-record" && argc >= 4) {
+    const auto given = options(argc, argv, 4, {"--name", "--path"});
+    const auto index = parseDecimalInteger(argv[3]);
+    if (!given || !given->count("--name") || !given->count("--path") || !index)
+      return usage();
+    const auto bytes = readFile(argv[2], paperLimit);
+    if (!bytes)
+      return 2;
+    std::string indexError;
+    const auto report = tool::doubtRecordReport(*bytes, *index, given->at("--name"), given->at("--path"), &indexError);
+    if (!indexError.empty()) {
+      std::cerr << "quorval-paper: " << indexError << "\n";
       return 2;
     }
     return finish(report);

@@ -1,9 +1,11 @@
 #include "paperreports.h"
 
 #include "filenameparser.h"
+#include "historyrecords.h"
 #include "paperloader.h"
 #include "responses.h"
 #include "resultanalysis.h"
+#include "saveddoubts.h"
 
 #include <QString>
 
@@ -82,6 +84,33 @@ Report scoreReport(std::string_view paperBytes, std::string_view responsesText, 
   if (!prepared.ok())
     return errorReport(prepared.failure->message);
   return {compact(resultTexts(analyzeAttempt(*prepared.questions, *responses), seconds)), false};
+}
+
+Report historyRecordReport(std::string_view paperBytes, std::string_view responsesText, const std::string &examName,
+                           const std::string &filePath, int seconds, const std::string &date,
+                           std::string *responsesError) {
+  const auto responses = responsesFromText(responsesText, responsesError);
+  if (!responses)
+    return {{}, false};
+  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
+  if (!prepared.ok())
+    return errorReport(prepared.failure->message);
+  return {history::text(history::record(examName, *prepared.questions, *responses, seconds, filePath, date)), false};
+}
+
+Report doubtRecordReport(std::string_view paperBytes, std::int64_t index, const std::string &examName,
+                         const std::string &filePath, std::string *indexError) {
+  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
+  if (!prepared.ok())
+    return errorReport(prepared.failure->message);
+  const auto count = static_cast<std::int64_t>(prepared.questions->size());
+  if (index < 0 || index >= count) {
+    *indexError =
+        "INDEX " + std::to_string(index) + " is not a question of the paper (0 to " + std::to_string(count - 1) + ")";
+    return {{}, false};
+  }
+  const Json &question = (*prepared.questions)[static_cast<std::size_t>(index)];
+  return {saveddoubts::text(saveddoubts::record(question, examName, filePath, static_cast<int>(index))), false};
 }
 
 std::vector<std::string> lintWarnings(const QuestionList &questions) {

@@ -4,6 +4,7 @@
 
 #include "questionrecord.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ struct Report {
 // responsesError is set (and nothing else is meaningful) when the responses text is unusable.
 [[nodiscard]] Report scoreReport(std::string_view paperBytes, std::string_view responsesText, int seconds,
                                  std::string *responsesError);
+// The history record the result page would store for the paper, the responses ("userResponses"
+// form), the seconds and the date ("5-1-2025"), or the loader's error. responsesError as above.
+[[nodiscard]] Report historyRecordReport(std::string_view paperBytes, std::string_view responsesText,
+                                         const std::string &examName, const std::string &filePath, int seconds,
+                                         const std::string &date, std::string *responsesError);
+// The saved-doubt record the star would store for question index of the paper, or the loader's
+// error. indexError is set (and nothing else is meaningful) when the paper has no such question.
+[[nodiscard]] Report doubtRecordReport(std::string_view paperBytes, std::int64_t index, const std::string &examName,
+                                       const std::string &filePath, std::string *indexError);
 // Human-readable warnings for authors, one a line, then a closing line.
 [[nodiscard]] Report lintReport(std::string_view paperBytes);
 // The warnings of lintReport, one text each, for the records of a paper as written in the file.

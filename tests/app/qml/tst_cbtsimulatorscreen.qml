@@ -182,11 +182,11 @@ Item {
             const dialog = findChild(screen, "summaryDialog");
             tryVerify(() => dialog.opened);
             mouseClick(findChild(dialog.footer, "finalSubmit"));
-            tryVerify(() => exam.frame.stack.currentItem && exam.frame.stack.currentItem.objectName === "AttemptSubmittedPage");
+            tryVerify(() => exam.frame.stack.currentItem && exam.frame.stack.currentItem.objectName === "ResultScreen");
             tryVerify(() => !exam.frame.stack.busy);
             const result = exam.frame.stack.currentItem;
-            compare(result.examName, "Office Assistant Mock");
-            compare(result.counts.answered, 1);
+            compare(result.screenState.examName, "Office Assistant Mock");
+            compare(result.screenState.analysis.attempted, "1/90");
             // The exam left the stack: the shell lies right under the result.
             compare(exam.frame.stack.depth, 2);
             compare(exam.frame.stack.get(0), exam.shell);
