@@ -51,6 +51,7 @@ Item {
             const frame = createTemporaryObject(frameComponent, root);
             tryVerify(() => frame.stack.currentItem !== null);
             const shell = frame.stack.currentItem;
+            waitForRendering(shell);
             mouseClick(findChild(shell, "railDestination" + destination));
             tryVerify(() => shell.currentPage && shell.currentPage.screenState && !shell.currentPage.screenState.loading);
             waitForRendering(shell);
@@ -148,7 +149,7 @@ Item {
             compare(exam.screenState.filePath, "free/paper.json");
             // No paper can be downloaded here: the exam's own error, and the way back to History.
             tryVerify(() => !exam.screenState.loading);
-            keyClick(Qt.Key_Escape);
+            click(exam, "exitButton");
             tryVerify(() => shown.frame.stack.depth === 1 && !shown.frame.stack.busy);
             compare(shown.shell.currentPage, shown.page);
         }

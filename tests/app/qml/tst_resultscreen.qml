@@ -29,14 +29,20 @@ Item {
             return testSupport.storedList("exam_history_v2");
         }
 
+        // Scrolls the result page's buttons into view first.
         function click(item, name) {
             wait(0);
             const child = findChild(item, name);
             verify(child, name);
+            const scroller = findChild(item, "resultScroller");
+            if (scroller && scroller.contentHeight > scroller.height) {
+                scroller.contentY = scroller.contentHeight - scroller.height;
+                waitForRendering(item);
+            }
             mouseClick(child);
         }
 
-        function top(frame, objectName) {
+        function topPage(frame, objectName) {
             tryVerify(() => frame.stack.currentItem && frame.stack.currentItem.objectName === objectName
                       && !frame.stack.busy, 5000, objectName);
             waitForRendering(frame.stack.currentItem);
@@ -55,7 +61,7 @@ Item {
         }
 
         // The shell, the demo paper over it with the first question answered right (D) and the
-        // second wrong (A), submitted: the result page on top.
+        // second wrong (C), submitted: the result page on top.
         function submittedAttempt() {
             const frame = createTemporaryObject(frameComponent, root);
             tryVerify(() => frame.stack.currentItem !== null);
@@ -65,13 +71,13 @@ Item {
             tryVerify(() => !frame.stack.busy && !exam.screenState.loading);
             click(exam, "optionD");
             click(exam, "saveNextButton");
-            click(exam, "optionA");
+            click(exam, "optionC");
             click(exam, "saveNextButton");
             submit(exam);
             return {
                 "frame": frame,
                 "shell": frame.stack.get(0),
-                "result": top(frame, "ResultScreen")
+                "result": topPage(frame, "ResultScreen")
             };
         }
 
@@ -96,7 +102,7 @@ Item {
             verify(firstRow);
             verify(findChild(firstRow, "attTot").text.startsWith("2/"));
             compare(findChild(firstRow, "name").textColor, ColorCodes.examAccent);
-            compare(findChild(firstRow, "accuracy").color, ColorCodes.orange);
+            compare(findChild(firstRow, "accuracy").textColor, ColorCodes.orange);
             compare(history().length, 1);
             verify(history()[0].startsWith('{"examName":"Office Assistant Mock","date":"'));
             verify(history()[0].includes('"score":0.75,"correct":1,"wrong":1,"notAtt":88,"total":90,'));
@@ -121,7 +127,7 @@ Item {
             const frame = run.frame;
             const first = run.result;
             click(first, "viewSolutionsButton");
-            const review = top(frame, "CbtSimulatorScreen");
+            const review = topPage(frame, "CbtSimulatorScreen");
             verify(review.screenState.reviewMode);
             verify(!review.screenState.loading); // the same questions: nothing to download
             compare(review.screenState.answerAt(0), "D");
@@ -129,14 +135,14 @@ Item {
 
             // Leaving review mode returns to the same page, and stores nothing.
             keyClick(Qt.Key_Escape);
-            compare(top(frame, "ResultScreen"), first);
+            compare(topPage(frame, "ResultScreen"), first);
             compare(history().length, 1);
             compare(boxValue(first, "finalScoreBox"), "0.75");
 
             // "Final Submit" in review mode: a second page over the first, with its own record.
             click(first, "viewSolutionsButton");
-            submit(top(frame, "CbtSimulatorScreen"));
-            const second = top(frame, "ResultScreen");
+            submit(topPage(frame, "CbtSimulatorScreen"));
+            const second = topPage(frame, "ResultScreen");
             verify(second !== first);
             compare(findChild(second, "timeTaken").text, "Time Taken: 0m 0s");
             verify(findChild(second, "strategyText").text.includes("180 મિનિટ"));
@@ -160,7 +166,7 @@ Item {
                 click(run.result, data.button);
             else
                 keyClick(data.key);
-            const shell = top(frame, "MainScreen");
+            const shell = topPage(frame, "MainScreen");
             compare(frame.stack.depth, 1);
             verify(shell !== run.shell);
             compare(shell.screenState.selectedIndex, 0);
