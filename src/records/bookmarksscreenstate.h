@@ -6,7 +6,8 @@ namespace quorval {
 
 // The saved doubts page: one row per saved question, oldest first; "Solved" removes one, and a
 // tap opens its paper as a new timed attempt at that question.
-class BookmarksScreenState : public StoredListModel {
+// (The base is named in full so that QML tooling finds its properties.)
+class BookmarksScreenState : public quorval::StoredListModel {
   Q_OBJECT
   QML_ELEMENT
 

@@ -6,7 +6,8 @@ namespace quorval {
 
 // The history page: one row per stored attempt, newest first, with the texts of its card; it
 // deletes one record, clears them all, and reopens an attempt in review mode.
-class HistoryScreenState : public StoredListModel {
+// (The base is named in full so that QML tooling finds its properties.)
+class HistoryScreenState : public quorval::StoredListModel {
   Q_OBJECT
   QML_ELEMENT
 

@@ -38,11 +38,12 @@ private Q_SLOTS:
   void recordText() {
     const Json record =
         history::record("Clerk 2023", twoQuestions(), twoResponses(), 65, "free/clerk.json", "9-3-2025");
+    // The response map is a JSON text inside the record, hence the escaped quotes.
     QCOMPARE(QString::fromStdString(history::text(record)),
-             QStringLiteral(R"({"examName":"Clerk 2023","date":"9-3-2025","score":1.0,"correct":1,"wrong":0,)"
-                            R"("notAtt":1,"total":2,"timeTaken":65,"filePath":"free/clerk.json",)"
-                            R"("userResponses":"{\"0\":{\"ans\":\"B\",\"status\":\"ans\"},)"
-                            R"(\"1\":{\"ans\":null,\"status\":\"not-ans\"}}"})"));
+             QStringLiteral("{\"examName\":\"Clerk 2023\",\"date\":\"9-3-2025\",\"score\":1.0,\"correct\":1,"
+                            "\"wrong\":0,\"notAtt\":1,\"total\":2,\"timeTaken\":65,\"filePath\":\"free/clerk.json\","
+                            "\"userResponses\":\"{\\\"0\\\":{\\\"ans\\\":\\\"B\\\",\\\"status\\\":\\\"ans\\\"},"
+                            "\\\"1\\\":{\\\"ans\\\":null,\\\"status\\\":\\\"not-ans\\\"}}\"}"));
   }
 
   void scoreIsAPlainReal_data() {
@@ -170,9 +171,9 @@ private Q_SLOTS:
         << QStringLiteral(R"({"examName":"P","filePath":null,"userResponses":%1})").arg(quoted) << false << 0;
     QTest::newRow("no responses") << R"({"examName":"P","filePath":"free/p.json"})" << false << 0;
     QTest::newRow("null responses") << R"({"filePath":"free/p.json","userResponses":null})" << false << 0;
-    QTest::newRow("responses not JSON") << R"({"filePath":"free/p.json","userResponses":"{oops"})" << false << 0;
+    QTest::newRow("responses not JSON") << R"({"filePath":"free/p.json","userResponses":"not json"})" << false << 0;
     QTest::newRow("responses keyed by words")
-        << R"({"filePath":"free/p.json","userResponses":"{\"first\":{\"ans\":\"A\"}}"})" << false << 0;
+        << "{\"filePath\":\"free/p.json\",\"userResponses\":\"{\\\"first\\\":{\\\"ans\\\":\\\"A\\\"}}\"}" << false << 0;
     QTest::newRow("responses as an object")
         << R"({"filePath":"p","userResponses":{"0":{"ans":"A","status":"ans"}}})" << true << 1;
     QTest::newRow("empty responses") << R"({"filePath":"p","userResponses":"{}"})" << true << 0;

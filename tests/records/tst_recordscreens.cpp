@@ -57,6 +57,11 @@ class TestRecordScreens : public QObject {
   std::unique_ptr<PreferenceStore> store;
 
 private Q_SLOTS:
+  void initTestCase() {
+    // Message bars are sent out once a window shows one.
+    MessageCenter::global().attachBar();
+  }
+
   void init() {
     store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
     store->remove(HistoryKey);

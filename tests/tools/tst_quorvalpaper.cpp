@@ -2,6 +2,7 @@
 
 #include "hostilepapers.h"
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -134,8 +135,70 @@ private Q_SLOTS:
             "\n"));
   }
 
+  // What would be stored: the history record of an attempt and the saved-doubt record of a question.
+  void records() {
+    const QString paper = write("two.json", R"([{"id":1,"questionText":"Q1","correctAnswer":"B"},)"
+                                            R"({"questionText":"Q2","correctAnswer":"C","section":"ગુજરાતી"}])");
+    const QString responses =
+        write("responses.json", R"({"0":{"ans":"B","status":"ans"},"1":{"ans":null,"status":"not-ans"}})");
+    const Run history = run({"history-record", paper, responses, "--name", "Clerk 2023", "--path", "free/clerk.json",
+                             "--seconds", "65", "--date", "09-03-2025"});
+    QCOMPARE(history.status, 0);
+    QCOMPARE(history.out,
+             QByteArray(R"({"examName":"Clerk 2023","date":"9-3-2025","score":1.0,"correct":1,"wrong":0,"notAtt":1,)"
+                        R"("total":2,"timeTaken":65,"filePath":"free/clerk.json",)"
+                        "\"userResponses\":\"{\\\"0\\\":{\\\"ans\\\":\\\"B\\\",\\\"status\\\":\\\"ans\\\"},"
+                        "\\\"1\\\":{\\\"ans\\\":null,\\\"status\\\":\\\"not-ans\\\"}}\"}"
+                        "\n"));
+    // Without --date: today's date.
+    const Run today = run({"history-record", paper, responses, "--seconds", "0", "--path", "p", "--name", "n"});
+    QCOMPARE(today.status, 0);
+    const QDate now = QDate::currentDate();
+    QVERIFY(today.out.contains(
+        QStringLiteral("\"date\":\"%1-%2-%3\"").arg(now.day()).arg(now.month()).arg(now.year()).toUtf8()));
+
+    // The loader gave the second question its section; the record keeps the paper's key order.
+    const Run doubt = run({"doubt-record", paper, "1", "--name", "Clerk 2023", "--path", "free/clerk.json"});
+    QCOMPARE(doubt.status, 0);
+    QCOMPARE(doubt.out, QByteArray(R"({"questionText":"Q2","correctAnswer":"C","section":"ગુજરાતી",)"
+                                   R"("examTitle":"Clerk 2023","filePath":"free/clerk.json","qIndex":1})"
+                                   "\n"));
+    const Run first = run({"doubt-record", paper, "0", "--name", "C", "--path", "p"});
+    QCOMPARE(first.out, QByteArray(R"({"id":1,"questionText":"Q1","correctAnswer":"B","section":"Maths & Reasoning",)"
+                                   R"("examTitle":"C","filePath":"p","qIndex":0})"
+                                   "\n"));
+
+    // A paper the exam cannot load: the loader's message and status 1.
+    const QString broken = write("broken.json", "{\"questions\": [1, 2]}");
+    for (const QStringList &arguments :
+         {QStringList{"history-record", broken, responses, "--name", "n", "--path", "p", "--seconds", "1"},
+          QStringList{"doubt-record", broken, "0", "--name", "n", "--path", "p"}}) {
+      const Run failed = run(arguments);
+      QCOMPARE(failed.status, 1);
+      QVERIFY2(failed.out.startsWith("{\"error\":\"Error: "), failed.out.constData());
+    }
+  }
+
   void wrongUse_data() {
     QTest::addColumn<QStringList>("arguments");
+    const QString paper = fixture("authoring.json");
+    QTest::newRow("history-record without --name")
+        << QStringList{"history-record", paper, paper, "--path", "p", "--seconds", "1"};
+    QTest::newRow("history-record with an option twice")
+        << QStringList{"history-record", paper, paper, "--name", "a", "--name", "b", "--path", "p", "--seconds", "1"};
+    QTest::newRow("history-record with an unknown option")
+        << QStringList{"history-record", paper, paper, "--name", "a", "--path", "p", "--seconds", "1", "--x", "y"};
+    QTest::newRow("history-record with a date that is no day") << QStringList{
+        "history-record", paper, paper, "--name", "a", "--path", "p", "--seconds", "1", "--date", "31-2-2025"};
+    QTest::newRow("history-record with seconds over the limit")
+        << QStringList{"history-record", paper, paper, "--name", "a", "--path", "p", "--seconds", "10801"};
+    QTest::newRow("doubt-record with an index past the paper")
+        << QStringList{"doubt-record", paper, "999", "--name", "a", "--path", "p"};
+    QTest::newRow("doubt-record with a negative index")
+        << QStringList{"doubt-record", paper, "-1", "--name", "a", "--path", "p"};
+    QTest::newRow("doubt-record with an index that is no number")
+        << QStringList{"doubt-record", paper, "two", "--name", "a", "--path", "p"};
+    QTest::newRow("doubt-record without --path") << QStringList{"doubt-record", paper, "0", "--name", "a"};
     QTest::newRow("no command") << QStringList{};
     QTest::newRow("unknown command") << QStringList{"check", "x.json"};
     QTest::newRow("missing file") << QStringList{"inspect", "/nonexistent/paper.json"};
