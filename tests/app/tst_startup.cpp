@@ -6,6 +6,7 @@
 #include "credentialstore.h"
 #include "desktopintegration.h"
 #include "localbackend.h"
+#include "mainscreenstate.h"
 #include "preferencestore.h"
 #include "roundimage.h"
 #include "singleinstance.h"
@@ -318,18 +319,30 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(signInScreen.isNull(), 10000);
     const struct {
       int index;
-      const char *title;
-    } destinations[] = {{1, "Doubts"}, {2, "History"}, {3, "About"}, {4, "Profile"}, {0, "Home"}};
+      const char *page;  // the destination's page,
+      const char *title; // or, while it has none, the placeholder's title
+    } destinations[] = {{1, "BookmarksScreen", "Doubts"},
+                        {2, "HistoryScreen", "History"},
+                        {3, "AboutScreen", "About"},
+                        {4, "ProfileScreen", "Profile"},
+                        {0, "DashboardScreen", "Home"}};
+    const auto shown = [&app]() -> QString {
+      QObject *loader = findItem(app.window->contentItem(), QStringLiteral("pageLoader"));
+      QObject *item = loader ? loader->property("item").value<QObject *>() : nullptr;
+      if (!item)
+        return {};
+      return item->objectName() == QLatin1String("DestinationPlaceholder") ? item->property("title").toString()
+                                                                           : item->objectName();
+    };
     for (const auto &d : destinations) {
       QQuickItem *target = findItem(app.window->contentItem(), QStringLiteral("railDestination%1").arg(d.index));
       QVERIFY(target);
       QTRY_VERIFY(target->width() > 0);
       const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
       QTest::mouseClick(app.window, Qt::LeftButton, {}, at.toPoint());
-      QObject *loader = findItem(app.window->contentItem(), QStringLiteral("pageLoader"));
-      QVERIFY(loader);
-      QTRY_COMPARE(loader->property("item").value<QObject *>()->property("title").toString(),
-                   QString::fromLatin1(d.title));
+      const QString expected =
+          QString::fromLatin1(MainScreenState::pageExists(QLatin1String(d.page)) ? d.page : d.title);
+      QTRY_COMPARE(shown(), expected);
     }
   }
 
