@@ -45,7 +45,7 @@ const ThemeColors &ThemeColors::light() {
       .resultHeading = QColor(0xFF1E3A8Au),
       .tableText = QColor::fromRgbF(0, 0, 0, 0.87f),
       .tableGrid = QColor(0xFFE0E0E0u),
-      .historyCardBorder = QColor(0x00000000u),
+      .historyCardBorder = QColor(Qt::transparent),
       .doubtCardBorder = QColor(0xFFE0E0E0u),
   };
   return colors;

@@ -173,6 +173,9 @@ const Shot Shots[] = {
      760},
     // The records: results as the exam hands them over, the two rail pages with and without records.
     {"ResultScreen", "mixed", Needs::SignedIn, "ResultScreen { screenState: records.result('mixed') }"},
+    {"ResultScreen", "mixed-end", Needs::SignedIn,
+     "ResultScreen { id: page; screenState: records.result('mixed'); Component.onCompleted: Qt.callLater(() => { "
+     "const f = page.contentChildren[0]; f.contentY = f.contentHeight - f.height; }) }"},
     {"ResultScreen", "nothing-answered", Needs::SignedIn, "ResultScreen { screenState: records.result('nothing') }"},
     {"ResultScreen", "negative", Needs::SignedIn, "ResultScreen { screenState: records.result('negative') }"},
     {"HistoryScreen", "empty", Needs::SignedIn,
