@@ -61,6 +61,23 @@ int usage() {
   return 2;
 }
 
+// A command over a paper file and a responses file: 2 when either cannot be read or the responses
+// are no response map.
+template <typename Run> int attemptCommand(const char *paperPath, const char *responsesPath, Run run) {
+  const std::size_t limit = static_cast<std::size_t>(quorval::paper::MaxBytes);
+  const auto paper = readFile(paperPath, limit);
+  const auto responses = paper ? readFile(responsesPath, limit) : std::nullopt;
+  if (!paper || !responses)
+    return 2;
+  std::string responsesError;
+  const quorval::tool::Report report = run(*paper, *responses, &responsesError);
+  if (!responsesError.empty()) {
+    std::cerr << "quorval-paper: " << responsesPath << ": " << responsesError << "\n";
+    return 2;
+  }
+  return finish(report);
+}
+
 // "--name X --path Y …" after the positional arguments: each option once, from the allowed ones.
 std::optional<std::map<std::string, std::string>> options(int argc, char **argv, int first,
                                                           std::initializer_list<std::string_view> allowed) {
@@ -107,17 +124,10 @@ int main(int argc, char **argv) {
     const auto seconds = secondsArgument(argv[4]);
     if (!seconds)
       return 2;
-    const auto bytes = readFile(argv[2], paperLimit);
-    const auto responses = bytes ? readFile(argv[3], paperLimit) : std::nullopt;
-    if (!bytes || !responses)
-      return 2;
-    std::string responsesError;
-    const auto report = tool::scoreReport(*bytes, *responses, static_cast<int>(*seconds), &responsesError);
-    if (!responsesError.empty()) {
-      std::cerr << "quorval-paper: " << argv[3] << ": " << responsesError << "\n";
-      return 2;
-    }
-    return finish(report);
+    return attemptCommand(argv[2], argv[3],
+                          [&](const std::string &paper, const std::string &responses, std::string *responsesError) {
+                            return tool::scoreReport(paper, responses, *seconds, responsesError);
+                          });
   }
 
   if (command == "history-record" && argc >= 4) {
@@ -135,18 +145,11 @@ int main(int argc, char **argv) {
         return 2;
       }
     }
-    const auto bytes = readFile(argv[2], paperLimit);
-    const auto responses = bytes ? readFile(argv[3], paperLimit) : std::nullopt;
-    if (!bytes || !responses)
-      return 2;
-    std::string responsesError;
-    const auto report = tool::historyRecordReport(*bytes, *responses, given->at("--name"), given->at("--path"),
-                                                  *seconds, history::dateText(date), &responsesError);
-    if (!responsesError.empty()) {
-      std::cerr << "quorval-paper: " << argv[3] << ": " << responsesError << "\n";
-      return 2;
-    }
-    return finish(report);
+    return attemptCommand(argv[2], argv[3],
+                          [&](const std::string &paper, const std::string &responses, std::string *responsesError) {
+                            return tool::historyRecordReport(paper, responses, given->at("--name"), given->at("--path"),
+                                                             *seconds, history::dateText(date), responsesError);
+                          });
   }
 
   if (command == "doubt-record" && argc >= 4) {

@@ -75,27 +75,34 @@ Report inspectReport(std::string_view paperBytes) {
   return {compact(report), false};
 }
 
-Report scoreReport(std::string_view paperBytes, std::string_view responsesText, int seconds,
-                   std::string *responsesError) {
+// The paper and the responses of one attempt, read as the exam reads them, handed to report.
+template <typename Make>
+Report attemptReport(std::string_view paperBytes, std::string_view responsesText, std::string *responsesError,
+                     Make report) {
   const auto responses = responsesFromText(responsesText, responsesError);
   if (!responses)
     return {{}, false};
   const paper::Prepared prepared = loadLikeTheExam(paperBytes);
   if (!prepared.ok())
     return errorReport(prepared.failure->message);
-  return {compact(resultTexts(analyzeAttempt(*prepared.questions, *responses), seconds)), false};
+  return {report(*prepared.questions, *responses), false};
+}
+
+Report scoreReport(std::string_view paperBytes, std::string_view responsesText, int seconds,
+                   std::string *responsesError) {
+  return attemptReport(paperBytes, responsesText, responsesError,
+                       [seconds](const QuestionList &questions, const ResponseMap &responses) {
+                         return compact(resultTexts(analyzeAttempt(questions, responses), seconds));
+                       });
 }
 
 Report historyRecordReport(std::string_view paperBytes, std::string_view responsesText, const std::string &examName,
                            const std::string &filePath, int seconds, const std::string &date,
                            std::string *responsesError) {
-  const auto responses = responsesFromText(responsesText, responsesError);
-  if (!responses)
-    return {{}, false};
-  const paper::Prepared prepared = loadLikeTheExam(paperBytes);
-  if (!prepared.ok())
-    return errorReport(prepared.failure->message);
-  return {history::text(history::record(examName, *prepared.questions, *responses, seconds, filePath, date)), false};
+  return attemptReport(paperBytes, responsesText, responsesError,
+                       [&](const QuestionList &questions, const ResponseMap &responses) {
+                         return history::text(history::record(examName, questions, responses, seconds, filePath, date));
+                       });
 }
 
 Report doubtRecordReport(std::string_view paperBytes, std::int64_t index, const std::string &examName,
