@@ -42,6 +42,12 @@ const ThemeColors &ThemeColors::light() {
       .counterLabel = QColor(0xFF9E9E9Eu),
       .panelBackground = QColor(0xFFFFFFFFu),
       .panelTint = QColor(0xFFF4F5F8u),
+      .themeToggleIcon = QColor::fromRgbF(0, 0, 0, 0.87f),
+      .quoteTint = QColor(0xFFE8F5E9u),
+      .quoteText = QColor(0xFF2E7D32u),
+      .noticeBoardBackground = QColor(0xFFE5DDD5u),
+      .noticeBubble = QColor(0xFFFFFFFFu),
+      .noticeBubbleText = QColor(0xFF212121u),
   };
   return colors;
 }
@@ -83,6 +89,12 @@ const ThemeColors &ThemeColors::dark() {
       .counterLabel = QColor::fromRgbF(1, 1, 1, 0.70f),
       .panelBackground = QColor(0xFF0F172Au),
       .panelTint = QColor(0xFF1E293Bu),
+      .themeToggleIcon = QColor(0xFFFFEB3Bu),
+      .quoteTint = QColor::fromRgbF(76 / 255.f, 175 / 255.f, 80 / 255.f, 0.15f),
+      .quoteText = QColor(0xFF81C784u),
+      .noticeBoardBackground = QColor(0xFF0F172Au),
+      .noticeBubble = QColor(0xFF1E293Bu),
+      .noticeBubbleText = QColor(0xFFFFFFFFu),
   };
   return colors;
 }
@@ -131,6 +143,12 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::counterLabel,
     &ThemeColors::panelBackground,
     &ThemeColors::panelTint,
+    &ThemeColors::themeToggleIcon,
+    &ThemeColors::quoteTint,
+    &ThemeColors::quoteText,
+    &ThemeColors::noticeBoardBackground,
+    &ThemeColors::noticeBubble,
+    &ThemeColors::noticeBubbleText,
 };
 
 } // namespace

@@ -42,13 +42,19 @@ struct ThemeColors {
   QColor onInvertedSurface;   // content on it
   QColor plainBar;            // a message bar without a colour of its own
   QColor onPlainBar;
-  QColor examText;          // near-black body text of the exam screen; white on dark
-  QColor examNeutralBorder; // thin border of an unchosen option card and of the marking badge
-  QColor passageText;       // text inside the passage box
-  QColor passageTint;       // fill of the passage box
-  QColor counterLabel;      // labels under the palette counters
-  QColor panelBackground;   // the exam side panel under the palette
-  QColor panelTint;         // block behind the palette counters and legend
+  QColor examText;              // near-black body text of the exam screen; white on dark
+  QColor examNeutralBorder;     // thin border of an unchosen option card and of the marking badge
+  QColor passageText;           // text inside the passage box
+  QColor passageTint;           // fill of the passage box
+  QColor counterLabel;          // labels under the palette counters
+  QColor panelBackground;       // the exam side panel under the palette
+  QColor panelTint;             // block behind the palette counters and legend
+  QColor themeToggleIcon;       // the Home page's theme button: a near-black moon, a yellow sun
+  QColor quoteTint;             // fill of the Home page's quote box
+  QColor quoteText;             // the quote and its mark
+  QColor noticeBoardBackground; // behind the notice board's bubbles
+  QColor noticeBubble;          // a notice bubble
+  QColor noticeBubbleText;      // the update inside a bubble
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -99,6 +105,12 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor counterLabel READ counterLabel NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelTint READ panelTint NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor themeToggleIcon READ themeToggleIcon NOTIFY colorsChanged)
+  Q_PROPERTY(QColor quoteTint READ quoteTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor quoteText READ quoteText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBoardBackground READ noticeBoardBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBubble READ noticeBubble NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBubbleText READ noticeBubbleText NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -154,6 +166,12 @@ public:
   [[nodiscard]] QColor counterLabel() const { return shown.counterLabel; }
   [[nodiscard]] QColor panelTint() const { return shown.panelTint; }
   [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
+  [[nodiscard]] QColor themeToggleIcon() const { return shown.themeToggleIcon; }
+  [[nodiscard]] QColor quoteTint() const { return shown.quoteTint; }
+  [[nodiscard]] QColor quoteText() const { return shown.quoteText; }
+  [[nodiscard]] QColor noticeBoardBackground() const { return shown.noticeBoardBackground; }
+  [[nodiscard]] QColor noticeBubble() const { return shown.noticeBubble; }
+  [[nodiscard]] QColor noticeBubbleText() const { return shown.noticeBubbleText; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:
