@@ -11,7 +11,8 @@ AbstractButton {
 
     readonly property real cornerRadius: 20
 
-    implicitHeight: content.implicitHeight + 48
+    implicitHeight: card.implicitContentHeight + card.topPadding + card.bottomPadding
+    padding: 24
     hoverEnabled: true
     Accessible.name: "GSSSB Part - A"
 
@@ -113,65 +114,33 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        ColumnLayout {
-            id: content
+    contentItem: ColumnLayout {
+        spacing: 0
 
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 24
-            spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
 
-            RowLayout {
-                Layout.fillWidth: true
-
-                Rectangle {
-                    objectName: "topRatedBadge"
-                    implicitWidth: topRated.implicitWidth + 20
-                    implicitHeight: 26
-                    radius: 13
+            Control {
+                objectName: "topRatedBadge"
+                horizontalPadding: 10
+                verticalPadding: 5
+                background: Rectangle {
+                    radius: height / 2
                     color: ColorCodes.orange
+                }
+                contentItem: Row {
+                    spacing: 4
 
-                    Row {
-                        id: topRated
-
-                        anchors.centerIn: parent
-                        spacing: 4
-
-                        MaterialIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "local_fire_department"
-                            size: 14
-                            color: ColorCodes.white
-                        }
-
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Top Rated"
-                            font.pixelSize: 11
-                            font.bold: true
-                            color: ColorCodes.white
-                        }
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "local_fire_department"
+                        size: 14
+                        color: ColorCodes.white
                     }
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                }
-
-                Rectangle {
-                    objectName: "mockTestBadge"
-                    implicitWidth: mockTest.implicitWidth + 20
-                    implicitHeight: 26
-                    radius: 13
-                    color: ColorCodes.courseCardBadge
 
                     Label {
-                        id: mockTest
-
-                        anchors.centerIn: parent
-                        text: "CBT Mock Test"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Top Rated"
                         font.pixelSize: 11
                         font.bold: true
                         color: ColorCodes.white
@@ -179,87 +148,105 @@ AbstractButton {
                 }
             }
 
-            Label {
+            Item {
                 Layout.fillWidth: true
-                Layout.topMargin: 18
-                text: "GSSSB Part - A"
-                wrapMode: Text.Wrap
-                font.pixelSize: 24
-                font.weight: Font.Black
+            }
+
+            Control {
+                objectName: "mockTestBadge"
+                horizontalPadding: 10
+                verticalPadding: 5
+                background: Rectangle {
+                    radius: height / 2
+                    color: ColorCodes.courseCardBadge
+                }
+                contentItem: Label {
+                    text: "CBT Mock Test"
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: ColorCodes.white
+                }
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            text: "GSSSB Part - A"
+            wrapMode: Text.Wrap
+            font.pixelSize: 24
+            font.weight: Font.Black
+            color: ColorCodes.white
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            text: "(90 Marks)"
+            font.pixelSize: 14
+            font.bold: true
+            color: ColorCodes.courseCardSubtext
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: "All Technical Cadre Old Original PYQs"
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: ColorCodes.courseCardSubtext
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 18
+            implicitHeight: 1
+            color: ColorCodes.courseCardRule
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 8
+
+            MaterialIcon {
+                name: "play_circle_filled"
+                size: 22
                 color: ColorCodes.white
             }
 
             Label {
                 Layout.fillWidth: true
-                Layout.topMargin: 4
-                text: "(90 Marks)"
+                text: "View Papers"
                 font.pixelSize: 14
                 font.bold: true
-                color: ColorCodes.courseCardSubtext
+                color: ColorCodes.white
             }
 
-            Label {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: "All Technical Cadre Old Original PYQs"
-                wrapMode: Text.Wrap
-                font.pixelSize: 14
-                color: ColorCodes.courseCardSubtext
-            }
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: 18
-                implicitHeight: 1
-                color: ColorCodes.courseCardRule
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                spacing: 8
-
-                MaterialIcon {
-                    name: "play_circle_filled"
-                    size: 22
+            Control {
+                objectName: "openPill"
+                horizontalPadding: 14
+                verticalPadding: 8
+                background: Rectangle {
+                    radius: height / 2
                     color: ColorCodes.white
                 }
+                contentItem: Row {
+                    spacing: 6
 
-                Label {
-                    Layout.fillWidth: true
-                    text: "View Papers"
-                    font.pixelSize: 14
-                    font.bold: true
-                    color: ColorCodes.white
-                }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Open"
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: ColorCodes.navy
+                    }
 
-                Rectangle {
-                    objectName: "openPill"
-                    implicitWidth: openRow.implicitWidth + 28
-                    implicitHeight: 34
-                    radius: 17
-                    color: ColorCodes.white
-
-                    Row {
-                        id: openRow
-
-                        anchors.centerIn: parent
-                        spacing: 6
-
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Open"
-                            font.pixelSize: 13
-                            font.bold: true
-                            color: ColorCodes.navy
-                        }
-
-                        MaterialIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "arrow_forward"
-                            size: 16
-                            color: ColorCodes.navy
-                        }
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow_forward"
+                        size: 16
+                        color: ColorCodes.navy
                     }
                 }
             }

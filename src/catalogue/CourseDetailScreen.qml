@@ -25,12 +25,6 @@ Page {
         color: ThemeNotifier.pageBackground
     }
 
-    Shortcut {
-        sequences: [StandardKey.Back, "Escape"]
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: screen.back()
-    }
-
     header: ToolBar {
         objectName: "catalogueTitleBar"
         implicitHeight: 56

@@ -29,12 +29,6 @@ Page {
         color: ThemeNotifier.noticeBoardBackground
     }
 
-    Shortcut {
-        sequences: [StandardKey.Back, "Escape"]
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: screen.back()
-    }
-
     header: ToolBar {
         objectName: "noticeTitleBar"
         implicitHeight: 64
