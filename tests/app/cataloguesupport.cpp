@@ -2,7 +2,6 @@
 
 #include "preferencestore.h"
 #include "standinbrowser.h"
-#include "standinserver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -72,7 +71,11 @@ bool CatalogueSupport::useFailingPaidBackend() {
     auto server = std::make_unique<StandInServer>();
     if (!server->start())
       return false;
-    server->setHandler([](const std::shared_ptr<StandInServer::Exchange> &exchange) {
+    server->setHandler([this](const std::shared_ptr<StandInServer::Exchange> &exchange) {
+      if (exchange->target.startsWith("/rest/v1/app_settings")) {
+        heldSettings = exchange;
+        return;
+      }
       const auto body = nlohmann::ordered_json::parse(exchange->body.toStdString(), nullptr, false);
       const std::string prefix = body.is_object() ? body.value("prefix", std::string()) : std::string();
       if (exchange->target.startsWith("/storage/v1/object/list/papers") && prefix == "free")
@@ -84,11 +87,25 @@ bool CatalogueSupport::useFailingPaidBackend() {
     failing = std::move(server);
   }
   failing->requests.clear();
+  heldSettings.reset();
   if (!swapped)
     original = BackendClient::global();
   swapped = true;
   BackendClient::setGlobal(failingClient.get());
   return true;
+}
+
+bool CatalogueSupport::answerSettings() {
+  const auto exchange = std::exchange(heldSettings, nullptr);
+  if (!exchange || exchange->answered())
+    return false;
+  exchange->answer(200, R"([{"setting_key":"app_notice_board","setting_value":"Late notice"},)"
+                        R"({"setting_key":"app_quote_text","setting_value":"Late quote"}])");
+  return true;
+}
+
+bool CatalogueSupport::settingsWaiting() const {
+  return heldSettings && !heldSettings->answered();
 }
 
 void CatalogueSupport::restoreBackend() {

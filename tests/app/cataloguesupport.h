@@ -8,14 +8,13 @@
 #include "backendclient.h"
 #include "credentialstore.h"
 #include "localbackend.h"
+#include "standinserver.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
-
-class StandInServer;
 
 namespace quorval {
 
@@ -31,8 +30,13 @@ public:
   // backend could not start or the sign-in failed.
   Q_INVOKABLE bool useDemoBackend();
   // A service on loopback whose listing of "free" holds two papers and whose listing of "paid"
-  // fails with a server error.
+  // fails with a server error. Its app_settings answer waits for answerSettings().
   Q_INVOKABLE bool useFailingPaidBackend();
+  // Answers the waiting app_settings request with the notice "Late notice" and the quote
+  // "Late quote"; false when no request waits.
+  Q_INVOKABLE bool answerSettings();
+  // Whether an app_settings request waits for its answer.
+  Q_INVOKABLE bool settingsWaiting() const;
   // Puts the client of the test program back.
   Q_INVOKABLE void restoreBackend();
   // Listing requests the failing service has answered.
@@ -51,6 +55,7 @@ private:
   std::unique_ptr<local::LocalBackend> demo;
   std::unique_ptr<BackendClient> demoClient;
   std::unique_ptr<StandInServer> failing;
+  std::shared_ptr<StandInServer::Exchange> heldSettings; // the waiting app_settings request
   std::unique_ptr<BackendClient> failingClient;
 };
 

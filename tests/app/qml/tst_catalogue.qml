@@ -132,6 +132,25 @@ Item {
             ]);
         }
 
+        function test_notice_board_opened_before_the_settings_keeps_the_default() {
+            verify(catalogueSupport.useFailingPaidBackend());
+            const frame = makeFrame();
+            const home = dashboard(frame);
+            const board = clickAndWaitFor(frame, findChild(home, "noticeCard"), "TelegramNoticeBoard");
+            compare(bubbleTexts(board), ["Welcome to Quorval!"]);
+            tryVerify(() => catalogueSupport.settingsWaiting(), 10000);
+            verify(catalogueSupport.answerSettings());
+            // The Home page under the board takes the late answer; the open board does not.
+            tryCompare(findChild(home, "quoteText"), "text", "Late quote", 10000);
+            compare(home.screenState.noticeBoardText, "Late notice");
+            compare(findChild(board, "countLine").text, "1 updates");
+            compare(bubbleTexts(board), ["Welcome to Quorval!"]);
+            mouseClick(findChild(board, "backButton"));
+            tryVerify(() => frame.stack.currentItem.objectName === "MainScreen" && !frame.stack.busy);
+            const again = clickAndWaitFor(frame, findChild(home, "noticeCard"), "TelegramNoticeBoard");
+            compare(bubbleTexts(again), ["Late notice"]);
+        }
+
         function test_theme_button_twice_returns_to_the_first_theme() {
             catalogueSupport.forgetStoredTheme();
             const frame = makeFrame();
