@@ -45,6 +45,14 @@ class ColorCodes : public QObject {
   Q_PROPERTY(QColor errorBar READ errorBar CONSTANT)
   Q_PROPERTY(QColor successBar READ successBar CONSTANT)
   Q_PROPERTY(QColor warningBar READ warningBar CONSTANT)
+  Q_PROPERTY(QColor courseGradientMiddle READ courseGradientMiddle CONSTANT)
+  Q_PROPERTY(QColor courseGradientEnd READ courseGradientEnd CONSTANT)
+  Q_PROPERTY(QColor courseCardWatermark READ courseCardWatermark CONSTANT)
+  Q_PROPERTY(QColor courseCardBadge READ courseCardBadge CONSTANT)
+  Q_PROPERTY(QColor courseCardRule READ courseCardRule CONSTANT)
+  Q_PROPERTY(QColor courseCardSubtext READ courseCardSubtext CONSTANT)
+  Q_PROPERTY(QColor noticeIconTint READ noticeIconTint CONSTANT)
+  Q_PROPERTY(QColor paperBadgeTint READ paperBadgeTint CONSTANT)
 
 public:
   explicit ColorCodes(QObject *parent = nullptr) : QObject(parent) {}
@@ -81,6 +89,14 @@ public:
   [[nodiscard]] static QColor errorBar() { return QColor::fromRgba(colorcodes::ErrorBar); }
   [[nodiscard]] static QColor successBar() { return QColor::fromRgba(colorcodes::SuccessBar); }
   [[nodiscard]] static QColor warningBar() { return QColor::fromRgba(colorcodes::WarningBar); }
+  [[nodiscard]] static QColor courseGradientMiddle() { return QColor::fromRgba(colorcodes::CourseGradientMiddle); }
+  [[nodiscard]] static QColor courseGradientEnd() { return QColor::fromRgba(colorcodes::CourseGradientEnd); }
+  [[nodiscard]] static QColor courseCardWatermark() { return QColor::fromRgba(colorcodes::CourseCardWatermark); }
+  [[nodiscard]] static QColor courseCardBadge() { return QColor::fromRgba(colorcodes::CourseCardBadge); }
+  [[nodiscard]] static QColor courseCardRule() { return QColor::fromRgba(colorcodes::CourseCardRule); }
+  [[nodiscard]] static QColor courseCardSubtext() { return QColor::fromRgba(colorcodes::CourseCardSubtext); }
+  [[nodiscard]] static QColor noticeIconTint() { return QColor::fromRgba(colorcodes::NoticeIconTint); }
+  [[nodiscard]] static QColor paperBadgeTint() { return QColor::fromRgba(colorcodes::PaperBadgeTint); }
 };
 
 } // namespace quorval

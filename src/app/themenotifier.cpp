@@ -47,6 +47,12 @@ const ThemeColors &ThemeColors::light() {
       .tableGrid = QColor(0xFFE0E0E0u),
       .historyCardBorder = QColor(Qt::transparent),
       .doubtCardBorder = QColor(0xFFE0E0E0u),
+      .themeToggleIcon = QColor::fromRgbF(0, 0, 0, 0.87f),
+      .quoteTint = QColor(0xFFE8F5E9u),
+      .quoteText = QColor(0xFF2E7D32u),
+      .noticeBoardBackground = QColor(0xFFE5DDD5u),
+      .noticeBubble = QColor(0xFFFFFFFFu),
+      .noticeBubbleText = QColor(0xFF212121u),
   };
   return colors;
 }
@@ -93,6 +99,12 @@ const ThemeColors &ThemeColors::dark() {
       .tableGrid = QColor::fromRgbF(1, 1, 1, 0.24f),
       .historyCardBorder = QColor::fromRgbF(1, 1, 1, 0.10f),
       .doubtCardBorder = QColor::fromRgbF(1, 1, 1, 0.10f),
+      .themeToggleIcon = QColor(0xFFFFEB3Bu),
+      .quoteTint = QColor::fromRgbF(76 / 255.f, 175 / 255.f, 80 / 255.f, 0.15f),
+      .quoteText = QColor(0xFF81C784u),
+      .noticeBoardBackground = QColor(0xFF0F172Au),
+      .noticeBubble = QColor(0xFF1E293Bu),
+      .noticeBubbleText = QColor(0xFFFFFFFFu),
   };
   return colors;
 }
@@ -146,6 +158,12 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::tableGrid,
     &ThemeColors::historyCardBorder,
     &ThemeColors::doubtCardBorder,
+    &ThemeColors::themeToggleIcon,
+    &ThemeColors::quoteTint,
+    &ThemeColors::quoteText,
+    &ThemeColors::noticeBoardBackground,
+    &ThemeColors::noticeBubble,
+    &ThemeColors::noticeBubbleText,
 };
 
 } // namespace

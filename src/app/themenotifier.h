@@ -50,11 +50,17 @@ struct ThemeColors {
   QColor panelBackground;   // the exam side panel under the palette
   QColor panelTint;         // block behind the palette counters and legend
   // Records: result page, history and saved doubts.
-  QColor resultHeading;     // "Section-wise Analysis"
-  QColor tableText;         // body cells of the section table
-  QColor tableGrid;         // grid lines of the section table
-  QColor historyCardBorder; // outline of a history card
-  QColor doubtCardBorder;   // outline of a saved-doubt card
+  QColor resultHeading;         // "Section-wise Analysis"
+  QColor tableText;             // body cells of the section table
+  QColor tableGrid;             // grid lines of the section table
+  QColor historyCardBorder;     // outline of a history card
+  QColor doubtCardBorder;       // outline of a saved-doubt card
+  QColor themeToggleIcon;       // the Home page's theme button: a near-black moon, a yellow sun
+  QColor quoteTint;             // fill of the Home page's quote box
+  QColor quoteText;             // the quote and its mark
+  QColor noticeBoardBackground; // behind the notice board's bubbles
+  QColor noticeBubble;          // a notice bubble
+  QColor noticeBubbleText;      // the update inside a bubble
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -110,6 +116,12 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor historyCardBorder READ historyCardBorder NOTIFY colorsChanged)
   Q_PROPERTY(QColor doubtCardBorder READ doubtCardBorder NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor themeToggleIcon READ themeToggleIcon NOTIFY colorsChanged)
+  Q_PROPERTY(QColor quoteTint READ quoteTint NOTIFY colorsChanged)
+  Q_PROPERTY(QColor quoteText READ quoteText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBoardBackground READ noticeBoardBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBubble READ noticeBubble NOTIFY colorsChanged)
+  Q_PROPERTY(QColor noticeBubbleText READ noticeBubbleText NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -172,6 +184,12 @@ public:
   // A band colour written over its own tint: as it is in the light theme, at 80 % in the dark one.
   Q_INVOKABLE QColor bandText(const QColor &band) const;
   [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
+  [[nodiscard]] QColor themeToggleIcon() const { return shown.themeToggleIcon; }
+  [[nodiscard]] QColor quoteTint() const { return shown.quoteTint; }
+  [[nodiscard]] QColor quoteText() const { return shown.quoteText; }
+  [[nodiscard]] QColor noticeBoardBackground() const { return shown.noticeBoardBackground; }
+  [[nodiscard]] QColor noticeBubble() const { return shown.noticeBubble; }
+  [[nodiscard]] QColor noticeBubbleText() const { return shown.noticeBubbleText; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:

@@ -44,6 +44,20 @@ inline constexpr std::uint32_t None = 0x00000000;
 inline constexpr std::uint32_t SolvedTint = 0xFFE8F5E9;
 inline constexpr std::uint32_t SolvedBorder = 0xFF81C784;
 
+// The Home page's course card: its diagonal gradient runs Navy, CourseGradientMiddle,
+// CourseGradientEnd; a faint graduation cap (white at 10 %), the "CBT Mock Test" badge (white at
+// 20 %), the thin line above the bottom row (white at 24 %) and the smaller lines (white at 85 %).
+inline constexpr std::uint32_t CourseGradientMiddle = 0xFF2563EB;
+inline constexpr std::uint32_t CourseGradientEnd = 0xFF3B82F6;
+inline constexpr std::uint32_t CourseCardWatermark = 0x1AFFFFFF;
+inline constexpr std::uint32_t CourseCardBadge = 0x33FFFFFF;
+inline constexpr std::uint32_t CourseCardRule = 0x3DFFFFFF;
+inline constexpr std::uint32_t CourseCardSubtext = 0xD9FFFFFF;
+// The circle behind the notice card's megaphone (Blue at 12 %) and the round badge of a paper
+// card (Green at 12 %).
+inline constexpr std::uint32_t NoticeIconTint = 0x1F2196F3;
+inline constexpr std::uint32_t PaperBadgeTint = 0x1F4CAF50;
+
 // Message bars.
 inline constexpr std::uint32_t ErrorBar = Red;
 inline constexpr std::uint32_t SuccessBar = Green;

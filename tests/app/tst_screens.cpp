@@ -3,6 +3,7 @@
 
 #include "applifecycle.h"
 #include "backendclient.h"
+#include "cataloguesupport.h"
 #include "examfixtures.h"
 #include "mainscreenstate.h"
 #include "preferencestore.h"
@@ -98,14 +99,17 @@ public Q_SLOTS:
     support.browser = std::make_unique<quorval::StandInBrowser>();
     support.browser->install();
     support.browser->setVisits(false); // the sign-in page is never answered here
+    catalogue = std::make_unique<quorval::CatalogueSupport>([this]() { support.browser->install(); });
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {
     quorval::prepareEngine(*engine);
     engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), &support);
+    engine->rootContext()->setContextProperty(QStringLiteral("catalogueSupport"), catalogue.get());
   }
 
   void cleanupTestCase() {
+    catalogue.reset();
     support.browser.reset();
     quorval::BackendClient::setGlobal(nullptr);
     client.reset();
@@ -118,6 +122,7 @@ private:
   std::unique_ptr<quorval::PreferenceStore> preferences;
   std::unique_ptr<quorval::BackendClient> client;
   TestSupport support;
+  std::unique_ptr<quorval::CatalogueSupport> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_screens, Setup)

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 
 Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
@@ -187,6 +188,8 @@ const Shot Shots[] = {
     {"BookmarksScreen", "records", Needs::SignedIn,
      "MainScreen { property bool filled: records.fill('records'); Component.onCompleted: screenState.select(1) }"},
 };
+
+#include "catalogueshots.h"
 
 constexpr int Widths[] = {1280, 760};
 constexpr int Height = 800;
@@ -372,16 +375,17 @@ int main(int argc, char *argv[]) {
       signIn(client);
       UrlOpener::global().setHandler([](const QUrl &) { return true; });
     }
-    for (const Shot &shot : Shots) {
-      if (shot.needs != needs)
-        continue;
-      if (parser.isSet(onlyOption) && parser.value(onlyOption) != QLatin1String(shot.screen))
-        continue;
-      for (const auto mode : {ThemeNotifier::Light, ThemeNotifier::Dark})
-        for (const int width : Widths)
-          if ((shot.onlyWidth == 0 || shot.onlyWidth == width) && !render(engine, shot, mode, width, out))
-            ++failures;
-    }
+    for (const auto shots : {std::span<const Shot>(Shots), std::span<const Shot>(CatalogueShots)})
+      for (const Shot &shot : shots) {
+        if (shot.needs != needs)
+          continue;
+        if (parser.isSet(onlyOption) && parser.value(onlyOption) != QLatin1String(shot.screen))
+          continue;
+        for (const auto mode : {ThemeNotifier::Light, ThemeNotifier::Dark})
+          for (const int width : Widths)
+            if ((shot.onlyWidth == 0 || shot.onlyWidth == width) && !render(engine, shot, mode, width, out))
+              ++failures;
+      }
   }
   return failures == 0 ? 0 : 1;
 }
