@@ -42,6 +42,7 @@ const ThemeColors &ThemeColors::light() {
       .counterLabel = QColor(0xFF9E9E9Eu),
       .panelBackground = QColor(0xFFFFFFFFu),
       .panelTint = QColor(0xFFF4F5F8u),
+      .productTitle = QColor(0xFF1E293Bu),
   };
   return colors;
 }
@@ -83,6 +84,7 @@ const ThemeColors &ThemeColors::dark() {
       .counterLabel = QColor::fromRgbF(1, 1, 1, 0.70f),
       .panelBackground = QColor(0xFF0F172Au),
       .panelTint = QColor(0xFF1E293Bu),
+      .productTitle = QColor(0xFFFFFFFFu),
   };
   return colors;
 }
@@ -131,6 +133,7 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::counterLabel,
     &ThemeColors::panelBackground,
     &ThemeColors::panelTint,
+    &ThemeColors::productTitle,
 };
 
 } // namespace

@@ -49,6 +49,7 @@ struct ThemeColors {
   QColor counterLabel;      // labels under the palette counters
   QColor panelBackground;   // the exam side panel under the palette
   QColor panelTint;         // block behind the palette counters and legend
+  QColor productTitle;      // the product's name in the About page's header
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -99,6 +100,7 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor counterLabel READ counterLabel NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelTint READ panelTint NOTIFY colorsChanged)
   Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY colorsChanged)
+  Q_PROPERTY(QColor productTitle READ productTitle NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -154,6 +156,7 @@ public:
   [[nodiscard]] QColor counterLabel() const { return shown.counterLabel; }
   [[nodiscard]] QColor panelTint() const { return shown.panelTint; }
   [[nodiscard]] QColor panelBackground() const { return shown.panelBackground; }
+  [[nodiscard]] QColor productTitle() const { return shown.productTitle; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:

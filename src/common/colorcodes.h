@@ -40,6 +40,12 @@ inline constexpr std::uint32_t White = 0xFFFFFFFF;
 inline constexpr std::uint32_t Black = 0xFF000000;
 inline constexpr std::uint32_t None = 0x00000000;
 
+// Icons of the About page's link tiles, and its founder's credit line.
+inline constexpr std::uint32_t Teal = 0xFF009688;
+inline constexpr std::uint32_t BlueGrey = 0xFF607D8B;
+inline constexpr std::uint32_t LightRed = 0xFFFF5252;
+inline constexpr std::uint32_t CreditBlue = 0xFF3B82F6;
+
 // Message bars.
 inline constexpr std::uint32_t ErrorBar = Red;
 inline constexpr std::uint32_t SuccessBar = Green;
