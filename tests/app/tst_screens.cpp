@@ -1,6 +1,8 @@
 // Qt Quick Test run of the shell's screens and shared pieces (tests/app/qml/tst_*.qml), with a
-// backend client that has no session and a stand-in for the browser.
+// backend client that has no session and a stand-in for the browser; the account screens sign in
+// to a local backend of their own (accountSupport).
 
+#include "accountsupport.h"
 #include "applifecycle.h"
 #include "backendclient.h"
 #include "examfixtures.h"
@@ -96,9 +98,11 @@ public Q_SLOTS:
   void qmlEngineAvailable(QQmlEngine *engine) {
     quorval::prepareEngine(*engine);
     engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), &support);
+    engine->rootContext()->setContextProperty(QStringLiteral("accountSupport"), &accounts);
   }
 
   void cleanupTestCase() {
+    accounts.restore();
     support.browser.reset();
     quorval::BackendClient::setGlobal(nullptr);
     client.reset();
@@ -111,6 +115,7 @@ private:
   std::unique_ptr<quorval::PreferenceStore> preferences;
   std::unique_ptr<quorval::BackendClient> client;
   TestSupport support;
+  AccountSupport accounts{[this]() { support.browser->install(); }};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_screens, Setup)
