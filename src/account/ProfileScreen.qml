@@ -138,7 +138,7 @@ Page {
             background: Rectangle {
                 radius: 12
                 color: logOutButton.down || logOutButton.hovered ? ThemeNotifier.hoverTint : ColorCodes.none
-                border.width: 1.5
+                border.width: 2
                 border.color: ColorCodes.red
             }
         }
