@@ -6,6 +6,7 @@
 #include "credentialstore.h"
 #include "desktopintegration.h"
 #include "localbackend.h"
+#include "mainscreenstate.h"
 #include "preferencestore.h"
 #include "roundimage.h"
 #include "singleinstance.h"
@@ -328,8 +329,17 @@ private Q_SLOTS:
       QTest::mouseClick(app.window, Qt::LeftButton, {}, at.toPoint());
       QObject *loader = findItem(app.window->contentItem(), QStringLiteral("pageLoader"));
       QVERIFY(loader);
-      QTRY_COMPARE(loader->property("item").value<QObject *>()->property("title").toString(),
-                   QString::fromLatin1(d.title));
+      // The destination's own page, or the placeholder under the destination's title.
+      const auto shows = [loader, &d]() {
+        const QObject *page = loader->property("item").value<QObject *>();
+        if (!page)
+          return false;
+        if (page->objectName() == QLatin1String(MainScreenState::Destinations[d.index].page))
+          return true;
+        return page->objectName() == QLatin1String("DestinationPlaceholder") &&
+               page->property("title").toString() == QLatin1String(d.title);
+      };
+      QTRY_VERIFY(shows());
     }
   }
 
