@@ -13,6 +13,8 @@ ToolBar {
     property string title
     property color backgroundColor: ThemeNotifier.card
     property color foregroundColor: ThemeNotifier.heading
+    // No rule under the bar, for a page whose header continues the bar's colour.
+    property bool flat: false
 
     implicitHeight: 56
     background: Rectangle {
@@ -24,6 +26,7 @@ ToolBar {
             anchors.bottom: parent.bottom
             height: 1
             color: ThemeNotifier.divider
+            visible: !bar.flat
         }
     }
 

@@ -38,7 +38,8 @@ AppLinks::AppLinks(const QString &configPath, QObject *parent)
       websiteUrl(QStringLiteral("https://www.quorval.com")),
       telegramUrl(QStringLiteral("https://t.me/quorval_official")),
       whatsAppUrl(QStringLiteral("https://whatsapp.com/channel/0029VbQuorvalPyqOfficial1")),
-      toolsUrl(QStringLiteral("https://civiltools.quorval.com")), email(QStringLiteral("support@quorval.com")) {
+      toolsUrl(QStringLiteral("https://civiltools.quorval.com")), email(QStringLiteral("support@quorval.com")),
+      credit(QStringLiteral("Founder & CEO, Quorval Team")) {
   if (configPath.isEmpty() || !QFile::exists(configPath))
     return;
   const QSettings conf(configPath, QSettings::IniFormat);
@@ -65,6 +66,13 @@ AppLinks::AppLinks(const QString &configPath, QObject *parent)
   else if (!mail.isEmpty())
     qCWarning(lcApp, "the setting %s (%s) is not an e-mail address; the default is kept", SupportEmailKey,
               qPrintable(mail));
+  // One line of plain text.
+  const QString line = text(FounderCreditKey).simplified();
+  if (line.size() > MaxCreditLength)
+    qCWarning(lcApp, "the setting %s is longer than %d characters; the default is kept", FounderCreditKey,
+              MaxCreditLength);
+  else if (!line.isEmpty())
+    credit = line;
 }
 
 AppLinks &AppLinks::global() {

@@ -11,7 +11,8 @@ class QJSEngine;
 namespace quorval {
 
 // The product's addresses: the logo and Google "G" pictures (bundled by default), the website,
-// the Telegram and WhatsApp channels, the companion tools website and the support e-mail.
+// the Telegram and WhatsApp channels, the companion tools website, the support e-mail, and the
+// About page's line crediting the founder.
 // Each can be set in quorval.conf (the backend's config file); a missing or unusable value
 // keeps the default.
 class AppLinks : public QObject {
@@ -28,6 +29,7 @@ class AppLinks : public QObject {
   Q_PROPERTY(QString toolsDomain READ toolsDomain CONSTANT)
   Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
   Q_PROPERTY(QUrl supportMailto READ supportMailto CONSTANT)
+  Q_PROPERTY(QString founderCredit READ founderCredit CONSTANT)
 
 public:
   // Keys of quorval.conf.
@@ -38,6 +40,9 @@ public:
   static constexpr auto WhatsAppKey = "whatsapp_channel";
   static constexpr auto ToolsKey = "tools_website";
   static constexpr auto SupportEmailKey = "support_email";
+  static constexpr auto FounderCreditKey = "founder_credit";
+  // The longest credit line taken from the file; a longer one keeps the default.
+  static constexpr int MaxCreditLength = 200;
 
   // The defaults, overridden by the file at configPath when it exists.
   explicit AppLinks(const QString &configPath, QObject *parent = nullptr);
@@ -56,6 +61,7 @@ public:
   [[nodiscard]] QString toolsDomain() const { return domainOf(toolsUrl); }
   [[nodiscard]] QString supportEmail() const { return email; }
   [[nodiscard]] QUrl supportMailto() const { return QUrl(QStringLiteral("mailto:") + email); }
+  [[nodiscard]] QString founderCredit() const { return credit; }
 
   // "www.example.com" -> "example.com"
   [[nodiscard]] static QString domainOf(const QUrl &url);
@@ -68,6 +74,7 @@ private:
   QUrl whatsAppUrl;
   QUrl toolsUrl;
   QString email;
+  QString credit;
 };
 
 } // namespace quorval

@@ -42,6 +42,10 @@ class ColorCodes : public QObject {
   Q_PROPERTY(QColor none READ none CONSTANT)
   Q_PROPERTY(QColor solvedTint READ solvedTint CONSTANT)
   Q_PROPERTY(QColor solvedBorder READ solvedBorder CONSTANT)
+  Q_PROPERTY(QColor teal READ teal CONSTANT)
+  Q_PROPERTY(QColor blueGrey READ blueGrey CONSTANT)
+  Q_PROPERTY(QColor lightRed READ lightRed CONSTANT)
+  Q_PROPERTY(QColor creditBlue READ creditBlue CONSTANT)
   Q_PROPERTY(QColor errorBar READ errorBar CONSTANT)
   Q_PROPERTY(QColor successBar READ successBar CONSTANT)
   Q_PROPERTY(QColor warningBar READ warningBar CONSTANT)
@@ -86,6 +90,10 @@ public:
   [[nodiscard]] static QColor none() { return QColor::fromRgba(colorcodes::None); }
   [[nodiscard]] static QColor solvedTint() { return QColor::fromRgba(colorcodes::SolvedTint); }
   [[nodiscard]] static QColor solvedBorder() { return QColor::fromRgba(colorcodes::SolvedBorder); }
+  [[nodiscard]] static QColor teal() { return QColor::fromRgba(colorcodes::Teal); }
+  [[nodiscard]] static QColor blueGrey() { return QColor::fromRgba(colorcodes::BlueGrey); }
+  [[nodiscard]] static QColor lightRed() { return QColor::fromRgba(colorcodes::LightRed); }
+  [[nodiscard]] static QColor creditBlue() { return QColor::fromRgba(colorcodes::CreditBlue); }
   [[nodiscard]] static QColor errorBar() { return QColor::fromRgba(colorcodes::ErrorBar); }
   [[nodiscard]] static QColor successBar() { return QColor::fromRgba(colorcodes::SuccessBar); }
   [[nodiscard]] static QColor warningBar() { return QColor::fromRgba(colorcodes::WarningBar); }

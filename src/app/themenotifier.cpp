@@ -53,6 +53,7 @@ const ThemeColors &ThemeColors::light() {
       .noticeBoardBackground = QColor(0xFFE5DDD5u),
       .noticeBubble = QColor(0xFFFFFFFFu),
       .noticeBubbleText = QColor(0xFF212121u),
+      .productTitle = QColor(0xFF1E293Bu),
   };
   return colors;
 }
@@ -105,6 +106,7 @@ const ThemeColors &ThemeColors::dark() {
       .noticeBoardBackground = QColor(0xFF0F172Au),
       .noticeBubble = QColor(0xFF1E293Bu),
       .noticeBubbleText = QColor(0xFFFFFFFFu),
+      .productTitle = QColor(0xFFFFFFFFu),
   };
   return colors;
 }
@@ -164,6 +166,7 @@ constexpr QColor ThemeColors::*Roles[] = {
     &ThemeColors::noticeBoardBackground,
     &ThemeColors::noticeBubble,
     &ThemeColors::noticeBubbleText,
+    &ThemeColors::productTitle,
 };
 
 } // namespace

@@ -61,6 +61,7 @@ struct ThemeColors {
   QColor noticeBoardBackground; // behind the notice board's bubbles
   QColor noticeBubble;          // a notice bubble
   QColor noticeBubbleText;      // the update inside a bubble
+  QColor productTitle;          // the product's name in the About page's header
 
   [[nodiscard]] static const ThemeColors &light();
   [[nodiscard]] static const ThemeColors &dark();
@@ -122,6 +123,7 @@ class ThemeNotifier : public QObject {
   Q_PROPERTY(QColor noticeBoardBackground READ noticeBoardBackground NOTIFY colorsChanged)
   Q_PROPERTY(QColor noticeBubble READ noticeBubble NOTIFY colorsChanged)
   Q_PROPERTY(QColor noticeBubbleText READ noticeBubbleText NOTIFY colorsChanged)
+  Q_PROPERTY(QColor productTitle READ productTitle NOTIFY colorsChanged)
   // Material.theme of the current mode (Material.Light or Material.Dark).
   Q_PROPERTY(int materialTheme READ materialTheme NOTIFY modeChanged)
 
@@ -190,6 +192,7 @@ public:
   [[nodiscard]] QColor noticeBoardBackground() const { return shown.noticeBoardBackground; }
   [[nodiscard]] QColor noticeBubble() const { return shown.noticeBubble; }
   [[nodiscard]] QColor noticeBubbleText() const { return shown.noticeBubbleText; }
+  [[nodiscard]] QColor productTitle() const { return shown.productTitle; }
   [[nodiscard]] int materialTheme() const { return isDark() ? 1 : 0; }
 
 Q_SIGNALS:

@@ -57,6 +57,11 @@ inline constexpr std::uint32_t CourseCardSubtext = 0xD9FFFFFF;
 // card (Green at 12 %).
 inline constexpr std::uint32_t NoticeIconTint = 0x1F2196F3;
 inline constexpr std::uint32_t PaperBadgeTint = 0x1F4CAF50;
+// Icons of the About page's link tiles, and its founder's credit line.
+inline constexpr std::uint32_t Teal = 0xFF009688;
+inline constexpr std::uint32_t BlueGrey = 0xFF607D8B;
+inline constexpr std::uint32_t LightRed = 0xFFFF5252;
+inline constexpr std::uint32_t CreditBlue = 0xFF3B82F6;
 
 // Message bars.
 inline constexpr std::uint32_t ErrorBar = Red;

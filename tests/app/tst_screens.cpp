@@ -1,6 +1,8 @@
 // Qt Quick Test run of the shell's screens and shared pieces (tests/app/qml/tst_*.qml), with a
-// backend client that has no session and a stand-in for the browser.
+// backend client that has no session and a stand-in for the browser; the account screens sign in
+// to a local backend of their own (accountSupport).
 
+#include "accountsupport.h"
 #include "applifecycle.h"
 #include "backendclient.h"
 #include "cataloguesupport.h"
@@ -106,9 +108,11 @@ public Q_SLOTS:
     quorval::prepareEngine(*engine);
     engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), &support);
     engine->rootContext()->setContextProperty(QStringLiteral("catalogueSupport"), catalogue.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("accountSupport"), &accounts);
   }
 
   void cleanupTestCase() {
+    accounts.restore();
     catalogue.reset();
     support.browser.reset();
     quorval::BackendClient::setGlobal(nullptr);
@@ -123,6 +127,7 @@ private:
   std::unique_ptr<quorval::BackendClient> client;
   TestSupport support;
   std::unique_ptr<quorval::CatalogueSupport> catalogue;
+  AccountSupport accounts{[this]() { support.browser->install(); }};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_screens, Setup)

@@ -140,6 +140,9 @@ private Q_SLOTS:
     QTest::newRow("website, script") << AppLinks::WebsiteKey << "javascript:alert(1)" << false;
     QTest::newRow("e-mail") << AppLinks::SupportEmailKey << "help@example.org" << true;
     QTest::newRow("e-mail with a header") << AppLinks::SupportEmailKey << "a@b.org?cc=x@y.org" << false;
+    QTest::newRow("founder's credit") << AppLinks::FounderCreditKey << "Founded by the Example Team" << true;
+    QTest::newRow("founder's credit, too long")
+        << AppLinks::FounderCreditKey << QString(AppLinks::MaxCreditLength + 1, QLatin1Char('x')) << false;
   }
   void linksFromTheConfigFile() {
     QFETCH(QString, key);
@@ -160,6 +163,8 @@ private Q_SLOTS:
         return l.logo().toString();
       if (key == QLatin1String(AppLinks::WebsiteKey))
         return l.website().toString();
+      if (key == QLatin1String(AppLinks::FounderCreditKey))
+        return l.founderCredit();
       return l.supportEmail();
     };
     QCOMPARE(read(links), taken ? value : read(defaults));

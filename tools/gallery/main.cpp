@@ -37,10 +37,11 @@ Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
 namespace {
 
-enum class Needs { SignedOut, SignedIn };
+// SecondAccount: the second demo account is signed in instead of the first.
+enum class Needs { SignedOut, SignedIn, SecondAccount };
 
-// One picture a line: screen, state ("" for none), whether a demo user is signed in, and the
-// QML that builds the page (inside the module Quorval).
+// One picture a line: screen, state ("" for none), which demo user is signed in, and the QML
+// that builds the page (inside the module Quorval).
 struct Shot {
   const char *screen;
   const char *state;
@@ -187,6 +188,11 @@ const Shot Shots[] = {
      "MainScreen { property bool filled: records.fill('empty'); Component.onCompleted: screenState.select(1) }"},
     {"BookmarksScreen", "records", Needs::SignedIn,
      "MainScreen { property bool filled: records.fill('records'); Component.onCompleted: screenState.select(1) }"},
+    // The account pages in the shell, as the rail shows them.
+    {"AboutScreen", "", Needs::SignedIn, "MainScreen { Component.onCompleted: screenState.select(3) }"},
+    {"ProfileScreen", "profile-row", Needs::SignedIn, "MainScreen { Component.onCompleted: screenState.select(4) }"},
+    {"ProfileScreen", "full-name-only", Needs::SecondAccount,
+     "MainScreen { Component.onCompleted: screenState.select(4) }"},
 };
 
 #include "catalogueshots.h"
@@ -268,10 +274,10 @@ bool render(QQmlEngine &engine, const Shot &shot, quorval::ThemeNotifier::Mode m
   return true;
 }
 
-// Signs the first demo account in through the stand-in browser.
-bool signIn(quorval::BackendClient &client) {
+// Signs a demo account (empty: the first) in through the stand-in browser.
+bool signIn(quorval::BackendClient &client, const QString &account = {}) {
   quorval::StandInBrowser browser;
-  browser.install();
+  browser.install(account);
   QEventLoop loop;
   QString failure;
   QObject::connect(&browser, &quorval::StandInBrowser::linkReady, &loop,
@@ -370,9 +376,14 @@ int main(int argc, char *argv[]) {
   UrlOpener::global().setHandler([](const QUrl &) { return true; });
 
   int failures = 0;
-  for (const Needs needs : {Needs::SignedOut, Needs::SignedIn}) {
+  for (const Needs needs : {Needs::SignedOut, Needs::SignedIn, Needs::SecondAccount}) {
     if (needs == Needs::SignedIn) {
       signIn(client);
+      UrlOpener::global().setHandler([](const QUrl &) { return true; });
+    }
+    if (needs == Needs::SecondAccount && backend.accounts().size() > 1) {
+      client.signOut();
+      signIn(client, backend.accounts().at(1));
       UrlOpener::global().setHandler([](const QUrl &) { return true; });
     }
     for (const auto shots : {std::span<const Shot>(Shots), std::span<const Shot>(CatalogueShots)})

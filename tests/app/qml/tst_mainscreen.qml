@@ -65,7 +65,7 @@ Item {
             first.title = "changed while visiting";
             mouseClick(destination(shell, 3));
             compare(shell.screenState.selectedIndex, 3);
-            compare(shell.currentPage.title, "About");
+            compare(shell.currentPage.objectName, "AboutScreen");
             mouseClick(destination(shell, 0));
             compare(shell.screenState.selectedIndex, 0);
             verify(shell.currentPage !== first);
