@@ -20,6 +20,11 @@ Page {
     }
 
     objectName: "CourseDetailScreen"
+    // Escape and the back key leave the page as its back button does.
+    focus: true
+    Keys.onEscapePressed: screen.back()
+    Keys.onBackPressed: screen.back()
+    StackView.onActivated: screen.forceActiveFocus()
     title: "GSSSB Part - A Papers"
     background: Rectangle {
         color: ThemeNotifier.pageBackground

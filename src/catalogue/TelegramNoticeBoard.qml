@@ -24,6 +24,11 @@ Page {
     }
 
     objectName: "TelegramNoticeBoard"
+    // Escape and the back key leave the page as its back button does.
+    focus: true
+    Keys.onEscapePressed: screen.back()
+    Keys.onBackPressed: screen.back()
+    StackView.onActivated: screen.forceActiveFocus()
     title: "Quorval Official"
     background: Rectangle {
         color: ThemeNotifier.noticeBoardBackground

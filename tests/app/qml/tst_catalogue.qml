@@ -145,7 +145,7 @@ Item {
             compare(home.screenState.noticeBoardText, "Late notice");
             compare(findChild(board, "countLine").text, "1 updates");
             compare(bubbleTexts(board), ["Welcome to Quorval!"]);
-            mouseClick(findChild(board, "backButton"));
+            keyClick(Qt.Key_Escape);
             tryVerify(() => frame.stack.currentItem.objectName === "MainScreen" && !frame.stack.busy);
             const again = clickAndWaitFor(frame, findChild(home, "noticeCard"), "TelegramNoticeBoard");
             compare(bubbleTexts(again), ["Late notice"]);
@@ -246,7 +246,8 @@ Item {
                 ["", "SHIFT 2", "Exam Date: 03-09-2023"],
                 ["02", "SENIOR CLERK FULL MOCK", "Exam Date: 21-01-2024"]
             ]);
-            mouseClick(findChild(catalogue, "backButton"));
+            // Escape leaves as the back control does.
+            keyClick(Qt.Key_Escape);
             tryVerify(() => frame.stack.currentItem.objectName === "MainScreen" && !frame.stack.busy);
         }
 
