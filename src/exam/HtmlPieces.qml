@@ -17,13 +17,18 @@ Column {
 
     spacing: 4
 
+    // Counted, not listed: the pieces stay when the text changes and only take their new part.
     Repeater {
-        model: column.pieces
+        model: column.pieces.length
 
         delegate: Item {
             id: piece
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: column.pieces[piece.index] ?? {
+                "image": false,
+                "text": ""
+            }
 
             width: column.width
             height: piece.modelData.image ? image.height : text.implicitHeight

@@ -250,15 +250,22 @@ Item {
                 onImageTapped: url => view.zoomRequested(url)
             }
 
+            // Counted, not listed: the cards stay from one question to the next and only take the
+            // new option, so a move or a choice redraws them instead of building them again.
             Repeater {
-                model: content.options
+                model: content.options.length
 
                 delegate: OptionCard {
-                    required property var modelData
+                    required property int index
 
                     Layout.fillWidth: true
                     Layout.bottomMargin: 12
-                    option: modelData
+                    option: content.options[index] ?? {
+                        "letter": "",
+                        "look": "plain",
+                        "imageAddress": "",
+                        "pieces": []
+                    }
                     fontSize: view.fontSize - 1
                     onChosen: letter => view.screenState.selectOption(letter)
                     onImageTapped: url => view.zoomRequested(url)
