@@ -61,7 +61,7 @@ using namespace quorval;
 
 namespace {
 
-constexpr int SettleMs = 700;     // lets transitions, ripples and replies end before a measurement
+constexpr int SettleMs = 700;      // lets transitions, ripples and replies end before a measurement
 constexpr int WaitLimitMs = 30000; // longest wait for anything
 
 void print(const char *name, double value, int decimals = 1) {
@@ -265,13 +265,16 @@ public:
   bool click(const QString &name) const { return click(find(name)); }
 
   // ms from a click on the item to the first frame for which ready() holds; -1 on failure.
-  double clickToFrame(const QString &name, const std::function<bool()> &ready) const {
+  // handledMs, when given, gets the time the click itself took (the handlers and bindings it ran).
+  double clickToFrame(const QString &name, const std::function<bool()> &ready, double *handledMs = nullptr) const {
     QQuickItem *item = find(name);
     if (!item)
       return -1;
     QElapsedTimer clock;
     clock.start();
     click(item);
+    if (handledMs)
+      *handledMs = double(clock.nsecsElapsed()) / 1e6;
     return frameWhen(window, clock, ready);
   }
 };
@@ -295,9 +298,9 @@ bool storeHistory(PreferenceStore &store, int count) {
       responses[q]["status"] = (q + i) % 11 == 0 ? "ans-review" : "ans";
     }
     const QDate date = QDate(2025, 1, 1).addDays(i % 700);
-    texts << QString::fromStdString(history::text(history::record(
-        "Office Assistant Mock " + std::to_string(i + 1), questions, responses, 1800 + (i * 37) % 9000, path,
-        history::dateText(date))));
+    texts << QString::fromStdString(
+        history::text(history::record("Office Assistant Mock " + std::to_string(i + 1), questions, responses,
+                                      1800 + (i * 37) % 9000, path, history::dateText(date))));
   }
   return store.setStringList(QString::fromLatin1(history::PreferenceKey), texts);
 }
@@ -328,10 +331,10 @@ bool signIn(BackendClient &client) {
 struct ScreenFigures {
   double historyOpenMs = -1, historyFirstOpenMs = -1;
   double paperOpenMs = -1, paperFirstOpenMs = -1;
-  double actionRedrawMs = -1, actionRedrawMaxMs = -1;
+  double actionRedrawMs = -1, actionRedrawMaxMs = -1, actionHandledMs = -1;
   double idleCpuPct = -1, idleFramesPerSecond = -1;
   double resultOpenMs = -1;
-  double residentMb = -1;
+  double residentMb = -1, homeResidentMb = -1, historyResidentMb = -1, examResidentMb = -1;
   QString graphicsApi;
 };
 
@@ -391,6 +394,7 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   app.window->requestActivate();
   figures.graphicsApi = graphicsApiName(app.window);
   wait(SettleMs);
+  figures.homeResidentMb = residentMb(QCoreApplication::applicationPid());
 
   // History: from the rail's click to the first frame with the list filled.
   std::vector<double> historyMs;
@@ -412,6 +416,7 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
     wait(SettleMs);
   }
   figures.historyOpenMs = median(historyMs);
+  figures.historyResidentMb = residentMb(QCoreApplication::applicationPid());
 
   // The catalogue, and the demo paper's "Start".
   app.click(QStringLiteral("courseCard"));
@@ -465,7 +470,9 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
     if (run == runs)
       break; // the last one stays open
     QMetaObject::invokeMethod(examScreen(), "closeScreen");
-    if (!waitFor([&]() { return app.currentPage() && app.currentPage()->objectName() == QLatin1String("CourseDetailScreen"); })) {
+    if (!waitFor([&]() {
+          return app.currentPage() && app.currentPage()->objectName() == QLatin1String("CourseDetailScreen");
+        })) {
       std::fprintf(stderr, "quorval-bench: the exam screen did not close\n");
       return std::nullopt;
     }
@@ -487,8 +494,7 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   if (!state || state->property("paused").toBool() || !state->property("clockRunning").toBool())
     std::fprintf(stderr, "quorval-bench: the exam clock is not running; the idle figure is not the exam's\n");
   int frames = 0;
-  const auto counter =
-      QObject::connect(app.window, &QQuickWindow::frameSwapped, app.window, [&frames]() { ++frames; });
+  const auto counter = QObject::connect(app.window, &QQuickWindow::frameSwapped, app.window, [&frames]() { ++frames; });
   const double processorBefore = processorSeconds();
   QElapsedTimer idle;
   idle.start();
@@ -499,14 +505,17 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   QObject::disconnect(counter);
 
   // "Save & Next" on an unanswered question and on an answered one, taken in turn.
-  std::vector<double> redrawMs;
+  std::vector<double> redrawMs, handledMs;
   for (int run = 0; run < std::max(runs, 10) * 2; ++run) {
     if (run % 2)
       app.click(QStringLiteral("optionB"));
     wait(SettleMs / 2);
     const int before = state->property("currentIndex").toInt();
-    const double ms = app.clickToFrame(QStringLiteral("saveNextButton"),
-                                       [&]() { return state->property("currentIndex").toInt() != before; });
+    double handled = 0;
+    const double ms = app.clickToFrame(
+        QStringLiteral("saveNextButton"), [&]() { return state->property("currentIndex").toInt() != before; },
+        &handled);
+    handledMs.push_back(handled);
     if (ms < 0) {
       std::fprintf(stderr, "quorval-bench: \"Save & Next\" did not move on\n");
       return std::nullopt;
@@ -516,6 +525,9 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   }
   figures.actionRedrawMs = median(redrawMs);
   figures.actionRedrawMaxMs = *std::max_element(redrawMs.begin(), redrawMs.end());
+  figures.actionHandledMs = median(handledMs);
+
+  figures.examResidentMb = residentMb(QCoreApplication::applicationPid());
 
   // Submit through the summary; the result page takes the exam screen's place.
   app.click(QStringLiteral("submitTestButton"));
@@ -584,9 +596,9 @@ int main(int argc, char *argv[]) {
     return 1;
   }
   const QString homePath = home.path();
-  for (const auto &[name, sub] : {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"},
-                                  std::pair{"XDG_DATA_HOME", "/.local/share"}, std::pair{"XDG_CACHE_HOME", "/.cache"},
-                                  std::pair{"XDG_STATE_HOME", "/.local/state"}}) {
+  for (const auto &[name, sub] :
+       {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"}, std::pair{"XDG_DATA_HOME", "/.local/share"},
+        std::pair{"XDG_CACHE_HOME", "/.cache"}, std::pair{"XDG_STATE_HOME", "/.local/state"}}) {
     QDir().mkpath(homePath + QLatin1String(sub));
     qputenv(name, (homePath + QLatin1String(sub)).toLocal8Bit());
   }
@@ -602,8 +614,8 @@ int main(int argc, char *argv[]) {
   const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs per figure (at least 5)."),
                                       QStringLiteral("N"), QStringLiteral("7"));
   const QCommandLineOption idleOption(QStringLiteral("idle-seconds"),
-                                      QStringLiteral("How long the exam screen is left alone."),
-                                      QStringLiteral("S"), QStringLiteral("10"));
+                                      QStringLiteral("How long the exam screen is left alone."), QStringLiteral("S"),
+                                      QStringLiteral("10"));
   const QCommandLineOption xvfbOption(QStringLiteral("xvfb"), QStringLiteral("Run under xvfb-run."));
   parser.addOption(runsOption);
   parser.addOption(idleOption);
@@ -638,7 +650,11 @@ int main(int argc, char *argv[]) {
   print("exam_idle_frames_per_s", screens->idleFramesPerSecond, 2);
   print("action_redraw_ms", screens->actionRedrawMs, 2);
   print("action_redraw_max_ms", screens->actionRedrawMaxMs, 2);
+  print("action_handled_ms", screens->actionHandledMs, 2);
   print("result_open_ms", screens->resultOpenMs);
+  print("rss_home_mb", screens->homeResidentMb);
+  print("rss_after_history_mb", screens->historyResidentMb);
+  print("rss_exam_mb", screens->examResidentMb);
   print("rss_mb", screens->residentMb);
   print("rss_mb_over_bare", screens->residentMb > 0 && startup.bareMb > 0 ? screens->residentMb - startup.bareMb : -1);
   return 0;
