@@ -351,16 +351,12 @@ QString graphicsApiName(QQuickWindow *window) {
   }
 }
 
-// Home → History (1 000 records), Home → the course → "Start" on the demo paper, the exam screen
-// left alone, "Save & Next", then "Submit Test" → "Final Submit" → the result.
+// Home → the course → "Start" on the demo paper, the exam screen left alone, "Save & Next", then
+// "Submit Test" → "Final Submit" → the result; then "Dashboard" and History holding 1 000 records.
 std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, int idleSeconds) {
   ScreenFigures figures;
   PreferenceStore preferences(dataDir + QStringLiteral("/preferences.json"));
   PreferenceStore::setGlobal(&preferences);
-  if (!storeHistory(preferences, 1000)) {
-    std::fprintf(stderr, "quorval-bench: could not store the history records\n");
-    return std::nullopt;
-  }
 
   local::LocalBackend backend;
   QString problem;
@@ -395,28 +391,6 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   figures.graphicsApi = graphicsApiName(app.window);
   wait(SettleMs);
   figures.homeResidentMb = residentMb(QCoreApplication::applicationPid());
-
-  // History: from the rail's click to the first frame with the list filled.
-  std::vector<double> historyMs;
-  for (int run = 0; run < runs; ++run) {
-    const double ms = app.clickToFrame(QStringLiteral("railDestination2"), [&]() {
-      QQuickItem *list = app.find(QStringLiteral("historyList"));
-      return list && list->isVisible() && list->property("count").toInt() > 0;
-    });
-    if (ms < 0) {
-      std::fprintf(stderr, "quorval-bench: the History page did not show its records\n");
-      return std::nullopt;
-    }
-    if (run == 0)
-      figures.historyFirstOpenMs = ms;
-    historyMs.push_back(ms);
-    wait(SettleMs);
-    app.click(QStringLiteral("railDestination0"));
-    waitFor([&]() { return app.shows(QStringLiteral("DashboardScreen")); });
-    wait(SettleMs);
-  }
-  figures.historyOpenMs = median(historyMs);
-  figures.historyResidentMb = residentMb(QCoreApplication::applicationPid());
 
   // The catalogue, and the demo paper's "Start".
   app.click(QStringLiteral("courseCard"));
@@ -546,6 +520,41 @@ std::optional<ScreenFigures> measureScreens(const QString &dataDir, int runs, in
   }
   wait(SettleMs * 2);
   figures.residentMb = residentMb(QCoreApplication::applicationPid());
+
+  // A long history in place of the one attempt, and a new shell, as "Dashboard" opens it.
+  if (!storeHistory(preferences, 1000)) {
+    std::fprintf(stderr, "quorval-bench: could not store the history records\n");
+    return std::nullopt;
+  }
+  QMetaObject::invokeMethod(app.currentPage(), "goToDashboard");
+  if (!waitFor([&]() { return app.shows(QStringLiteral("DashboardScreen")); })) {
+    std::fprintf(stderr, "quorval-bench: \"Dashboard\" did not lead Home\n");
+    return std::nullopt;
+  }
+  wait(SettleMs);
+
+  // History: from the rail's click to the first frame with the list filled.
+  std::vector<double> historyMs;
+  for (int run = 0; run < runs; ++run) {
+    const double ms = app.clickToFrame(QStringLiteral("railDestination2"), [&]() {
+      QQuickItem *list = app.find(QStringLiteral("historyList"));
+      return list && list->isVisible() && list->property("count").toInt() > 0;
+    });
+    if (ms < 0) {
+      std::fprintf(stderr, "quorval-bench: the History page did not show its records\n");
+      return std::nullopt;
+    }
+    if (run == 0)
+      figures.historyFirstOpenMs = ms;
+    historyMs.push_back(ms);
+    wait(SettleMs);
+    app.click(QStringLiteral("railDestination0"));
+    waitFor([&]() { return app.shows(QStringLiteral("DashboardScreen")); });
+    wait(SettleMs);
+  }
+  figures.historyOpenMs = median(historyMs);
+  figures.historyResidentMb = residentMb(QCoreApplication::applicationPid());
+
   BackendClient::setGlobal(nullptr);
   PreferenceStore::setGlobal(nullptr);
   return figures;
@@ -653,9 +662,9 @@ int main(int argc, char *argv[]) {
   print("action_handled_ms", screens->actionHandledMs, 2);
   print("result_open_ms", screens->resultOpenMs);
   print("rss_home_mb", screens->homeResidentMb);
-  print("rss_after_history_mb", screens->historyResidentMb);
   print("rss_exam_mb", screens->examResidentMb);
   print("rss_mb", screens->residentMb);
+  print("rss_after_history_1000_mb", screens->historyResidentMb);
   print("rss_mb_over_bare", screens->residentMb > 0 && startup.bareMb > 0 ? screens->residentMb - startup.bareMb : -1);
   return 0;
 }
