@@ -16,10 +16,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
@@ -38,6 +40,21 @@ QString linkFromArguments(const QStringList &arguments) {
     if (arguments.at(i).startsWith(QLatin1String("quorval://"), Qt::CaseInsensitive))
       return arguments.at(i);
   return {};
+}
+
+// With QUORVAL_REPORT_FIRST_FRAME=1 (set by quorval-bench, off otherwise) the line
+// "quorval: first frame" goes to stdout once the window's first frame is on the screen.
+void reportFirstFrame(QObject *root) {
+  auto *window = qobject_cast<QQuickWindow *>(root);
+  if (!window || qEnvironmentVariable("QUORVAL_REPORT_FIRST_FRAME") != QLatin1String("1"))
+    return;
+  auto reported = std::make_shared<bool>(false);
+  QObject::connect(window, &QQuickWindow::frameSwapped, window, [reported]() {
+    if (std::exchange(*reported, true))
+      return;
+    std::fputs("quorval: first frame\n", stdout);
+    std::fflush(stdout);
+  });
 }
 
 } // namespace
@@ -107,6 +124,7 @@ int main(int argc, char *argv[]) {
           qApp, []() { QCoreApplication::exit(1); }, Qt::QueuedConnection);
       return;
     }
+    reportFirstFrame(root);
     links.open();
     QObject::connect(&instance, &SingleInstance::activateRequested, root, [root]() { bringToFront(root); });
   });
