@@ -194,10 +194,12 @@ class JourneyTest : public QObject {
     answers.write(userResponses.toUtf8());
     answers.close();
     QProcess tool;
-    tool.start(QStringLiteral(QUORVAL_PAPER_TOOL),
-               {QStringLiteral(QUORVAL_DEMO_PAPER), answers.fileName(), QString::number(seconds)});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+    tool.start(QStringLiteral(QUORVAL_PAPER_TOOL), {QStringLiteral("score"), QStringLiteral(QUORVAL_DEMO_PAPER),
+                                                    answers.fileName(), QString::number(seconds)});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+      qWarning() << "quorval-paper:" << tool.exitCode() << tool.readAllStandardError() << tool.errorString();
       return {};
+    }
     return nlohmann::json::parse(tool.readAllStandardOutput().toStdString(), nullptr, false);
   }
 
@@ -283,6 +285,9 @@ private Q_SLOTS:
     AppLifecycle::global().apply(Qt::ApplicationActive, true);
     click(QStringLiteral("resumeButton"));
     QTRY_VERIFY(!state->property("paused").toBool());
+    QObject *warning = app->top()->findChild<QObject *>(QStringLiteral("cheatDialog"));
+    QVERIFY(warning);
+    QTRY_VERIFY(!warning->property("visible").toBool()); // closed, and its scrim gone
 
     // Two saved doubts: the question of the section tab and question 1.
     click(QStringLiteral("starButton"));
@@ -291,7 +296,8 @@ private Q_SLOTS:
     const QString doubts = QString::fromLatin1(saveddoubts::PreferenceKey);
     QTRY_COMPARE(preferences->getStringList(doubts).size(), 2);
 
-    // Submit through the summary.
+    // Submit through the summary, once the confirmation bar over the panel has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("messageBar"))->isVisible(), 5000);
     click(QStringLiteral("submitTestButton"));
     click(QStringLiteral("finalSubmit"));
     waitForTop("ResultScreen");
