@@ -347,6 +347,7 @@ void BackendClient::handleCallbackLink(const QUrl &link) {
         Q_EMIT authError(errorText(reply));
         return;
       }
+      qCInfo(lcBackend, "signed in through the browser");
       setSession(std::move(s), AuthChange::SignedIn);
     });
   });
