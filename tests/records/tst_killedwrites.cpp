@@ -8,6 +8,7 @@
 #include "recordwrites.h"
 #include "saveddoubts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -71,9 +72,16 @@ private Q_SLOTS:
       const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("preferences.json.corrupt-*")});
       QVERIFY2(aside.isEmpty(), qPrintable(aside.join(u',')));
     }
-    // Temporary files of writes that were cut off do not pile up.
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    QVERIFY2(files.size() <= 2, qPrintable(files.join(u',')));
+    // Temporary files of writes that were cut off do not pile up: once they are old, the next
+    // start removes them.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * PreferenceStore::AbandonedWriteSeconds);
+    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("preferences.json.*")}, QDir::Files)) {
+      QFile leftover(dir.filePath(name));
+      QVERIFY(leftover.open(QIODevice::ReadWrite));
+      QVERIFY(leftover.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    PreferenceStore reopened(file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
     qInfo("%d kills, %d of them before the writer's first write was stored; %d writes stored", kills, midWrite,
           written);
   }
