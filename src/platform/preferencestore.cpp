@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <memory>
 
 namespace quorval {
@@ -55,7 +58,27 @@ void PreferenceStore::setGlobal(PreferenceStore *store) {
   globalStore = store;
 }
 
+void PreferenceStore::removeAbandonedWrites() const {
+  // A write cut off by a crash or a kill can leave its temporary file ("<file>.XXXXXX") beside the
+  // store; the store itself is whole. One older than a minute belongs to no write in progress.
+  const QFileInfo store(path);
+  const QString prefix = store.fileName() + QLatin1Char('.');
+  const QDateTime stale = QDateTime::currentDateTime().addSecs(-AbandonedWriteSeconds);
+  const QFileInfoList candidates =
+      store.dir().entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo &temporary : candidates) {
+    const QString suffix = temporary.fileName().mid(prefix.size());
+    const bool sixLetters = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+      return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+             (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+    if (sixLetters && temporary.lastModified() < stale && QFile::remove(temporary.filePath()))
+      qCInfo(lcPlatform, "removed %s, left by a write that was cut off", qPrintable(temporary.fileName()));
+  }
+}
+
 void PreferenceStore::load() {
+  removeAbandonedWrites();
   QFile file(path);
   if (!file.exists())
     return;

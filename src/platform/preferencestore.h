@@ -13,6 +13,9 @@ namespace quorval {
 class PreferenceStore : public QObject {
   Q_OBJECT
 public:
+  // A temporary file of a write older than this is a leftover of a write that was cut off.
+  static constexpr int AbandonedWriteSeconds = 60;
+
   // Opens (or starts) the store at filePath. A corrupt file is renamed to
   // "<file>.corrupt-<timestamp>" and the store starts empty.
   explicit PreferenceStore(const QString &filePath, QObject *parent = nullptr);
@@ -46,6 +49,7 @@ Q_SIGNALS:
 private:
   bool write();
   void load();
+  void removeAbandonedWrites() const;
 
   QString path;
   nlohmann::ordered_json data = nlohmann::ordered_json::object();

@@ -1,5 +1,6 @@
 #include "preferencestore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -79,6 +80,36 @@ private Q_SLOTS:
     store.setFailWritesForTesting(false);
     QVERIFY(store.setBool("isDarkTheme", false));
     QCOMPARE(PreferenceStore(path).getStringList("exam_history_v2"), QStringList({"first", "second"}));
+  }
+
+  void abandonedWritesAreRemoved() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    QVERIFY(PreferenceStore(path).setBool("isDarkTheme", true));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * PreferenceStore::AbandonedWriteSeconds);
+    const struct {
+      const char *name;
+      bool old;
+      bool removed;
+    } files[] = {
+        {"preferences.json.AbC123", true, true},            // a write cut off long ago
+        {"preferences.json.XyZ789", false, false},          // perhaps a write in progress
+        {"preferences.json.corrupt-20261216", true, false}, // a file kept aside
+        {"preferences.json.AbC12", true, false},
+        {"other.json.AbC123", true, false},
+    };
+    for (const auto &f : files) {
+      QFile file(dir.filePath(QLatin1String(f.name)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{\"half");
+      file.flush(); // before the time is set, or closing sets it again
+      if (f.old)
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    PreferenceStore store(path);
+    QVERIFY(store.getBool("isDarkTheme"));
+    for (const auto &f : files)
+      QVERIFY2(QFile::exists(dir.filePath(QLatin1String(f.name))) != f.removed, f.name);
   }
 
   void corruptFileIsKeptAside_data() {
