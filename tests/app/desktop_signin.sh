@@ -49,9 +49,14 @@ for _ in $(seq 1 100); do
 done
 [ -n "$window" ] || { echo "no window"; cat "$h/app.log"; exit 1; }
 xdotool windowsize "$window" 1280 800
-sleep 2
-# "Continue with Google", in the middle of the sign-in card.
-xdotool mousemove --window "$window" 640 472 click 1
+# "Continue with Google", in the middle of the sign-in card: clicked until the browser opens (a
+# busy machine may take a while to show the window at its new size).
+for _ in $(seq 1 30); do
+  sleep 1
+  xdotool mousemove --window "$window" 640 472 click 1
+  sleep 1
+  [ -s "$h/browser.log" ] && break
+done
 for _ in $(seq 1 150); do
   grep -q "signed in through the browser" "$h/app.log" && break
   sleep 0.2
