@@ -7,7 +7,7 @@
 # Exit 77 (skipped) when Xvfb, xdotool or curl is missing.
 set -euo pipefail
 bin="$1"
-for tool in xvfb-run xdotool curl xdg-open xdg-mime; do
+for tool in xvfb-run xdotool curl xdg-open xdg-mime dbus-run-session gnome-keyring-daemon; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -35,9 +35,12 @@ export BROWSER="$h/bin/browser" QUORVAL_TEST_LOG="$h"
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 unset QUORVAL_NO_REGISTER QUORVAL_INSTANCE QUORVAL_DATA_DIR QUORVAL_BACKEND_URL QUORVAL_ANON_KEY
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$bin" "$h" <<'DESKTOP'
+# Its own session bus and keyring too: no sign-in stored by anything else is found.
+xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- bash -s "$bin" "$h" <<'DESKTOP'
 set -uo pipefail
 bin="$1"; h="$2"
+eval "$(printf quorval-desktop | gnome-keyring-daemon --unlock --components=secrets)"
+export GNOME_KEYRING_CONTROL
 "$bin" >"$h/app.log" 2>&1 &
 app=$!
 finish() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }

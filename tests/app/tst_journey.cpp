@@ -419,6 +419,9 @@ private Q_SLOTS:
     QCOMPARE(find(QStringLiteral("timeTaken"))->property("text").toString(), QStringLiteral("Time Taken: 3h 0m 0s"));
     QTest::qWait(200);
     QCOMPARE(preferences->getStringList(history).size(), before + 1);
+    // Leaves no sign-in in the keyring for whatever runs next.
+    app->client->signOut();
+    QTest::qWait(300); // the stored session is removed in the background
     quitApp();
   }
 };
