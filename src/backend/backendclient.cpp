@@ -582,7 +582,8 @@ void BackendClient::download(const QUrl &url, QObject *context, std::function<vo
       [done, maxBytes](const Reply &r) {
         done(Download{r.status, r.body,
                       r.tooLarge ? QStringLiteral("The download is larger than %1 MiB.").arg(maxBytes / (1024 * 1024))
-                                 : r.error});
+                                 : r.error,
+                      r.tooLarge});
       },
       maxBytes);
 }

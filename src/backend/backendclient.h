@@ -94,6 +94,7 @@ public:
     int status = 0;
     QByteArray body;
     QString error;
+    bool tooLarge = false; // cut off at maxBytes
   };
   void download(const QUrl &url, QObject *context, std::function<void(Download)> done,
                 qint64 maxBytes = constants::PaperMaxBytes);

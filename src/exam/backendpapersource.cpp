@@ -14,7 +14,7 @@ void BackendPaperSource::download(const QUrl &url, QObject *context, std::functi
   backend->download(
       url, context,
       [done](BackendClient::Download d) {
-        done(PaperDownload{d.status, d.body, d.error});
+        done(PaperDownload{d.status, d.body, d.error, d.tooLarge});
       },
       paper::MaxBytes);
 }

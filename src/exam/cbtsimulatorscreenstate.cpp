@@ -90,12 +90,13 @@ void CbtSimulatorScreenState::preFetchAndInitExam() {
     paperSource->download(QUrl(url), self, [self](const PaperDownload &file) {
       if (!self || self->closed)
         return;
-      if (file.status == 0 && !file.transportError.isEmpty())
+      // A paper too large says so in the loader's words, however the size showed.
+      if (file.tooLarge || (file.status == 200 && file.body.size() > paper::MaxBytes))
+        self->failLoad(QString::fromStdString(paper::TooLarge));
+      else if (file.status == 0 && !file.transportError.isEmpty())
         self->failLoad(file.transportError);
       else if (file.status != 200)
         self->failLoad(QString::fromUtf8(paper::FailedToLoad));
-      else if (file.body.size() > paper::MaxBytes)
-        self->failLoad(QString::fromStdString(paper::TooLarge));
       else
         self->loadFromBytes(file.body);
     });

@@ -16,6 +16,7 @@ struct PaperDownload {
   int status = 0;
   QByteArray body;
   QString transportError;
+  bool tooLarge = false; // the source stopped at the largest paper the exam accepts
 };
 
 // Where the exam screen gets a paper file from. The application's implementation goes through
