@@ -38,6 +38,20 @@ public:
   Q_INVOKABLE QString lastOpened() const { return browser->lastOpened().toString(); }
   // false: the system reports that the browser could not be opened.
   Q_INVOKABLE void setBrowserOpens(bool opens) { browser->setOpens(opens); }
+  // The value of a theme colour role in the light or the dark table, as the notifier shows it once
+  // a change has ended.
+  Q_INVOKABLE QColor themeColor(const QString &role, bool dark) const {
+    using quorval::ThemeColors;
+    static const QHash<QString, QColor ThemeColors::*> roles{
+        {QStringLiteral("pageBackground"), &ThemeColors::pageBackground},
+        {QStringLiteral("productTitle"), &ThemeColors::productTitle},
+        {QStringLiteral("themeToggleIcon"), &ThemeColors::themeToggleIcon},
+        {QStringLiteral("noticeBoardBackground"), &ThemeColors::noticeBoardBackground},
+        {QStringLiteral("noticeBubble"), &ThemeColors::noticeBubble},
+    };
+    const auto member = roles.value(role);
+    return member ? (dark ? ThemeColors::dark() : ThemeColors::light()).*member : QColor();
+  }
   Q_INVOKABLE void setDarkTheme(bool dark, bool animated) {
     const auto mode = dark ? quorval::ThemeNotifier::Dark : quorval::ThemeNotifier::Light;
     if (animated)

@@ -64,13 +64,13 @@ Item {
             const ui = openAbout();
             compare(findChild(ui.page, "titleBarTitle").text, "About Quorval");
             compare(findChild(ui.page, "productTitle").text, "Quorval CBT PYQs Platform");
-            compare(findChild(ui.page, "productTitle").color, Qt.color("#1E293B"));
+            compare(findChild(ui.page, "productTitle").color, testSupport.themeColor("productTitle", false));
             compare(findChild(ui.page, "createdBy").text, "Created By " + AppLinks.websiteDomain);
             compare(findChild(ui.page, "founderCredit").text, AppLinks.founderCredit);
             verify(AppLinks.founderCredit.length > 0);
-            compare(findChild(ui.page, "founderCredit").color, Qt.color("#3B82F6"));
+            compare(findChild(ui.page, "founderCredit").color, ColorCodes.creditBlue);
             testSupport.setDarkTheme(true, false);
-            compare(findChild(ui.page, "productTitle").color, Qt.color("#FFFFFF"));
+            compare(findChild(ui.page, "productTitle").color, testSupport.themeColor("productTitle", true));
         }
 
         function test_tiles_in_their_cards() {

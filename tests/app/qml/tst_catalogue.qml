@@ -163,14 +163,14 @@ Item {
             verify(catalogueSupport.hasStoredTheme());
             verify(catalogueSupport.storedDarkTheme());
             compare(findChild(home, "themeIcon").name, "light_mode");
-            tryCompare(findChild(home, "themeIcon"), "color", Qt.color("#FFEB3B"), 2000);
-            tryCompare(home.background, "color", Qt.color("#0F172A"), 2000);
+            tryCompare(findChild(home, "themeIcon"), "color", testSupport.themeColor("themeToggleIcon", true), 2000);
+            tryCompare(home.background, "color", testSupport.themeColor("pageBackground", true), 2000);
 
             mouseClick(button);
             verify(!ThemeNotifier.isDark);
             verify(!catalogueSupport.storedDarkTheme());
             compare(findChild(home, "themeIcon").name, "dark_mode");
-            tryCompare(home.background, "color", Qt.color("#F8FAFC"), 2000);
+            tryCompare(home.background, "color", testSupport.themeColor("pageBackground", false), 2000);
         }
 
         function test_notice_board_lines_data() {
@@ -219,13 +219,13 @@ Item {
                 "noticeText": "one"
             });
             tryVerify(() => !frame.stack.busy);
-            compare(findChild(board, "noticeTitleBar").background.color, Qt.color("#1E3A8A"));
-            compare(board.background.color, Qt.color("#E5DDD5"));
-            compare(findChild(board, "bubble0").children[0].color, Qt.color("#FFFFFF"));
+            compare(findChild(board, "noticeTitleBar").background.color, ColorCodes.navy);
+            compare(board.background.color, testSupport.themeColor("noticeBoardBackground", false));
+            compare(findChild(board, "bubble0").children[0].color, testSupport.themeColor("noticeBubble", false));
             testSupport.setDarkTheme(true, false);
-            compare(findChild(board, "noticeTitleBar").background.color, Qt.color("#1E3A8A"));
-            compare(board.background.color, Qt.color("#0F172A"));
-            compare(findChild(board, "bubble0").children[0].color, Qt.color("#1E293B"));
+            compare(findChild(board, "noticeTitleBar").background.color, ColorCodes.navy);
+            compare(board.background.color, testSupport.themeColor("noticeBoardBackground", true));
+            compare(findChild(board, "bubble0").children[0].color, testSupport.themeColor("noticeBubble", true));
         }
 
         function test_catalogue_lists_the_demo_papers_in_order() {
