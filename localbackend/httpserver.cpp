@@ -9,6 +9,8 @@
 
 #include <limits>
 
+#include <utility>
+
 namespace quorval::local {
 
 namespace {
@@ -178,6 +180,8 @@ void WatchedTcpServer::incomingConnection(qintptr descriptor) {
     return;
   }
   new ConnectionWatch(socket, *timeoutMs);
+  if (firstConnection)
+    std::exchange(firstConnection, {})();
   addPendingConnection(socket);
 }
 

@@ -5,6 +5,8 @@
 #include <QAbstractHttpServer>
 #include <QTcpServer>
 
+#include <functional>
+
 namespace quorval::local {
 
 // The HTTP layer: every request goes to Impl::route, every reply is written out here.
@@ -27,12 +29,15 @@ private:
 class WatchedTcpServer : public QTcpServer {
 public:
   explicit WatchedTcpServer(const int *timeoutMs);
+  // Runs once, when the first connection arrives and before it is handed on.
+  void setFirstConnectionHook(std::function<void()> hook) { firstConnection = std::move(hook); }
 
 protected:
   void incomingConnection(qintptr descriptor) override;
 
 private:
   const int *timeoutMs; // read for each new connection
+  std::function<void()> firstConnection;
 };
 
 } // namespace quorval::local

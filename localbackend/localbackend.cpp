@@ -18,14 +18,17 @@ LocalBackend::LocalBackend(QObject *parent) : QObject(parent), d(std::make_uniqu
 }
 
 LocalBackend::~LocalBackend() {
-  delete d->server;
+  if (d->server)
+    delete d->server; // and the listener it took
+  else
+    delete d->listener;
 }
 
 bool LocalBackend::start(const QString &contentDir, const QString &stateDir, quint16 port, QString *error) {
   QString message;
   if (!error)
     error = &message;
-  if (d->server) {
+  if (d->listener) {
     *error = QStringLiteral("the local backend is already running");
     return false;
   }
@@ -40,8 +43,13 @@ bool LocalBackend::start(const QString &contentDir, const QString &stateDir, qui
     delete tcp;
     return false;
   }
-  d->server = new Server(d.get());
-  d->server->bind(tcp); // the HTTP server now owns it
+  // The HTTP layer readies the TLS libraries when it is made, which would cost the start of the
+  // program that embeds this backend; it is made when the first connection arrives instead.
+  d->listener = tcp;
+  tcp->setFirstConnectionHook([impl = d.get(), tcp]() {
+    impl->server = new Server(impl);
+    impl->server->bind(tcp); // the HTTP server now owns it
+  });
   d->baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(tcp->serverPort()));
   return true;
 }

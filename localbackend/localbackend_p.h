@@ -81,7 +81,8 @@ struct Table {
 
 struct LocalBackend::Impl {
   LocalBackend *q = nullptr;
-  class Server *server = nullptr;
+  class Server *server = nullptr;             // the HTTP layer, made at the first connection
+  class WatchedTcpServer *listener = nullptr; // owned here until the HTTP layer takes it
   QString contentDir;
   QString stateDir;
   QByteArray secret;

@@ -31,8 +31,13 @@ Item {
         anchors.bottom: parent.bottom
     }
 
-    ShareDialog {
-        id: shareDialog
+    // Made on the first share: its text area would otherwise cost every start-up's first frame.
+    property ShareDialog shareDialog: null
+
+    Component {
+        id: shareDialogComponent
+
+        ShareDialog {}
     }
 
     // Any page opens the exam screen over the whole shell.
@@ -48,7 +53,9 @@ Item {
         target: ShareSheet
 
         function onShareRequested(text) {
-            shareDialog.openFor(text);
+            if (!frame.shareDialog)
+                frame.shareDialog = shareDialogComponent.createObject(frame) as ShareDialog;
+            frame.shareDialog.openFor(text);
         }
     }
 }

@@ -34,6 +34,23 @@ std::optional<QByteArray> dataUrlBytes(const QUrl &url) {
   return payload;
 }
 
+// The format of the common pictures by their first bytes, so the reader goes straight to its
+// plugin instead of loading every image plugin to ask each; empty leaves it to the reader.
+QByteArray sniffedFormat(const QByteArray &bytes) {
+  if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+    return "png";
+  if (bytes.startsWith("\xff\xd8\xff"))
+    return "jpeg";
+  if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+    return "gif";
+  if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+    return "webp";
+  const QByteArray head = bytes.left(1024).trimmed();
+  if ((head.startsWith("<svg") || head.startsWith("<?xml")) && head.contains("<svg"))
+    return "svg";
+  return {};
+}
+
 } // namespace
 
 RoundImage::RoundImage(QQuickItem *parent) : QQuickPaintedItem(parent) {
@@ -154,7 +171,7 @@ void RoundImage::decode(const QByteArray &bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  QImageReader reader(&buffer, sniffedFormat(bytes));
   const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
   const QSize target = (size() * dpr).toSize();
   const bool vector = reader.format() == "svg" || reader.format() == "svgz";

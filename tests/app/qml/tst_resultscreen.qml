@@ -115,8 +115,8 @@ Item {
 
             // Share: the score as a plain number and the name as written.
             click(result, "shareButton");
+            tryVerify(() => findChild(run.frame, "shareDialog")?.opened);
             const dialog = findChild(run.frame, "shareDialog");
-            tryVerify(() => dialog.opened);
             verify(findChild(dialog.contentItem, "shareText").text.startsWith(
                        'I just scored 0.75 marks with 50.0% accuracy in "Office Assistant Mock" on Quorval App! '));
             dialog.close();

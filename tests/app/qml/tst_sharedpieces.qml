@@ -137,10 +137,12 @@ Item {
 
         function test_share_dialog() {
             const frame = createTemporaryObject(frameComponent, root);
-            const dialog = findChild(frame, "shareDialog");
+            // The dialog is made on the first share.
+            verify(!findChild(frame, "shareDialog"));
             const text = "Hey! I am solving GSSSB & co on Quorval";
             ShareSheet.share(text);
-            tryVerify(() => dialog.opened);
+            tryVerify(() => findChild(frame, "shareDialog")?.opened);
+            const dialog = findChild(frame, "shareDialog");
             compare(findChild(dialog.contentItem, "shareText").text, text);
             mouseClick(findChild(dialog.contentItem, "share-copy"));
             compare(testSupport.clipboardText(), text);
