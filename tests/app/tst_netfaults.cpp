@@ -247,14 +247,20 @@ private Q_SLOTS:
     PreferenceStore::setGlobal(nullptr);
   }
 
-  // No keyring answers: signing in works and says it will not be remembered; the next run asks
-  // again.
+  // No keyring answers: signing in works and says it will not be remembered, logging out works,
+  // and the next run asks again.
   void noCredentialStore() {
     QVERIFY(restart(true));
     QVERIFY(app->waitForTop(QStringLiteral("AuthScreen")));
     QVERIFY(app->signInThroughTheScreen());
     QVERIFY(credentials->isMemoryOnly());
     QTRY_COMPARE(messages, QStringList{KeyringNotice});
+    QVERIFY(app->selectRail(4));
+    QVERIFY(app->click(QStringLiteral("logOutButton")));
+    QVERIFY(app->waitForTop(QStringLiteral("AuthScreen")));
+    QVERIFY(!app->client()->hasSession());
+    QCOMPARE(messages.first(), KeyringNotice);
+    QVERIFY(app->signInThroughTheScreen());
 
     QVERIFY(restart(true));
     QVERIFY(app->waitForTop(QStringLiteral("AuthScreen")));
@@ -386,6 +392,7 @@ private Q_SLOTS:
       }
     };
     const int metBefore = proxy->faultsMet();
+    const int endedBefore = proxy->faultsEnded();
     const QStringList noMessages;
 
     switch (Screen(screen)) {
@@ -414,9 +421,9 @@ private Q_SLOTS:
       setFault();
       QVERIFY(app->selectRail(2)); // Home is built afresh on the next visit
       QVERIFY(app->selectRail(0));
-      QTRY_VERIFY(proxy->faultsMet() > metBefore);
-      // A refusal fails at once; a silent service only when the client stops waiting.
-      QTest::qWait(FaultProxy::Fault(fault) == FaultProxy::Fault::Hold ? ShortTimeoutMs + 500 : 200);
+      // The request has failed: refused, or given up by the client.
+      QTRY_VERIFY_WITH_TIMEOUT(proxy->faultsEnded() > endedBefore, ShortTimeoutMs + 5000);
+      QTest::qWait(0);
       QCOMPARE(textOf(QStringLiteral("welcomeLine")), QStringLiteral("Welcome, Asha Patel! 👋"));
       QCOMPARE(textOf(QStringLiteral("quoteText")), QString());
       QCOMPARE(noticeBoard(), QStringList({QStringLiteral("1 updates"), QStringLiteral("Welcome to Quorval!")}));

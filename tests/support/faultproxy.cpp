@@ -66,6 +66,8 @@ public:
     if (dropped)
       return;
     dropped = true;
+    if (faulted)
+      ++proxy->ended;
     client->abort();
     if (service)
       service->abort();
@@ -104,8 +106,10 @@ private:
 
   void handle(const Rule *rule, const QByteArray &request) {
     const Fault fault = rule ? rule->fault : Fault::Forward;
-    if (fault != Fault::Forward)
+    if (fault != Fault::Forward) {
       ++proxy->met;
+      faulted = true;
+    }
     switch (fault) {
     case Fault::Forward:
       pass(request);
@@ -183,7 +187,8 @@ private:
   QByteArray cutAnswer;
   qint64 cutAfter = -1; // body bytes to let through before cutting off; -1 passes all
   bool held = false;
-  bool ending = false; // nothing more is read or answered on this connection
+  bool faulted = false; // a fault met a request of this connection
+  bool ending = false;  // nothing more is read or answered on this connection
   bool dropped = false;
 };
 

@@ -47,8 +47,10 @@ public:
   // Up again: listens on the same port.
   bool setDown(bool down);
 
-  // Requests met by a fault (any rule but passing on) since the start.
+  // Requests met by a fault (any rule but passing on) since the start, and how many of their
+  // connections have ended since (a held one ends when the client stops waiting).
   [[nodiscard]] int faultsMet() const { return met; }
+  [[nodiscard]] int faultsEnded() const { return ended; }
 
 private:
   struct Rule {
@@ -72,6 +74,7 @@ private:
   std::vector<Rule> rules;
   std::vector<QPointer<Link>> links;
   int met = 0;
+  int ended = 0;
 };
 
 } // namespace quorval
