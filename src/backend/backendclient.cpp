@@ -412,7 +412,7 @@ QNetworkRequest BackendClient::makeRequest(const QString &pathAndQuery, const QS
   request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   request.setRawHeader("Accept", "application/json");
-  request.setTransferTimeout(TransferTimeoutMs);
+  request.setTransferTimeout(transferTimeoutMs);
   return request;
 }
 
@@ -432,7 +432,7 @@ void BackendClient::send(const QByteArray &verb, const QString &pathAndQuery, co
 void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, const QByteArray &body, QObject *context,
                             ReplyHandler handler, qint64 maxBytes) {
   if (request.transferTimeout() == 0)
-    request.setTransferTimeout(TransferTimeoutMs);
+    request.setTransferTimeout(transferTimeoutMs);
   QNetworkReply *reply = verb == "GET" ? network.get(request) : network.sendCustomRequest(request, verb, body);
   const ContextGuard guard(context);
   auto tooLarge = std::make_shared<bool>(false);
@@ -454,10 +454,17 @@ void BackendClient::sendRaw(const QByteArray &verb, QNetworkRequest request, con
       return;
     Reply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A connection lost or a wait ended after the head had come leaves only part of the body:
+    // that is no answer of the service either (the errors below 100 are the network's own; the
+    // ones above name HTTP statuses, whose answers are whole).
+    const bool cutOff =
+        reply->error() > QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError;
     if (*tooLarge) {
       r.status = 0;
       r.tooLarge = true;
       r.error = QStringLiteral("The answer of the service is larger than %1 MiB.").arg(maxBytes / (1024 * 1024));
+    } else if (cutOff) {
+      r.status = 0;
     } else {
       r.body = reply->readAll();
     }
@@ -576,7 +583,7 @@ void BackendClient::createSignedUrl(const QString &objectPath, int expiresIn, QO
 
 void BackendClient::download(const QUrl &url, QObject *context, std::function<void(Download)> done, qint64 maxBytes) {
   QNetworkRequest request(url);
-  request.setTransferTimeout(TransferTimeoutMs);
+  request.setTransferTimeout(transferTimeoutMs);
   sendRaw(
       "GET", request, {}, context,
       [done, maxBytes](const Reply &r) {

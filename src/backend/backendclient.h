@@ -103,6 +103,9 @@ public:
   [[nodiscard]] static QString makeVerifier();
   [[nodiscard]] static QString challengeFor(const QString &verifier);
   void setClockSkewForTesting(qint64 secs) { skew = secs; }
+  // How long a request waits for the service to send anything (default TransferTimeoutMs).
+  void setTransferTimeout(int ms) { transferTimeoutMs = ms > 0 ? ms : TransferTimeoutMs; }
+  [[nodiscard]] int transferTimeout() const { return transferTimeoutMs; }
 
 Q_SIGNALS:
   void authStateChanged(const quorval::AuthEvent &event);
@@ -149,6 +152,7 @@ private:
   std::optional<Session> current;
   AuthEvent latest;
   qint64 skew = 0;
+  int transferTimeoutMs = TransferTimeoutMs;
   quint64 generation = 0; // counts sign-ins and sign-outs
   bool refreshing = false;
   std::vector<std::function<void(bool)>> refreshWaiters;

@@ -639,6 +639,33 @@ private Q_SLOTS:
     }
   }
 
+  // An answer that stops after its head and part of its body, because the connection is lost or
+  // the service falls silent, is a transport failure with its text, never a short body.
+  void answersCutOffAreTransportFailures_data() {
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("connection lost") << true << QStringLiteral("Connection closed");
+    QTest::newRow("service silent") << false << QStringLiteral("The server did not answer in time.");
+  }
+  void answersCutOffAreTransportFailures() {
+    QFETCH(bool, closes);
+    QFETCH(QString, error);
+    StandInServer stand;
+    QVERIFY(stand.start());
+    stand.setHandler([&](const std::shared_ptr<StandInServer::Exchange> &e) {
+      e->socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n[{\"id\":1}");
+      if (closes)
+        e->socket->disconnectFromHost();
+    });
+    BackendClient client({stand.url(), QStringLiteral("anon")}, nullptr);
+    client.setTransferTimeout(500);
+    Waiter<BackendClient::Download> file;
+    client.download(QUrl(stand.url().toString() + "/storage/v1/object/sign/papers/free/x.json"), this, file.callback());
+    QCOMPARE(file.wait().status, 0);
+    QCOMPARE(file.wait().error, error);
+    QVERIFY(file.wait().body.isEmpty());
+  }
+
   // The depth bound counts arrays and objects, not brackets inside texts.
   void boundedParse_data() {
     QTest::addColumn<QByteArray>("text");

@@ -45,6 +45,7 @@ AppHarness::~AppHarness() {
 bool AppHarness::start() {
   quit();
   backend = std::make_unique<BackendClient>(settings, &credentials);
+  backend->setTransferTimeout(transferTimeoutMs);
   BackendClient::setGlobal(backend.get());
   engine = std::make_unique<QQmlApplicationEngine>();
   prepareEngine(*engine);

@@ -28,6 +28,9 @@ public:
 
   // Start-up as main runs it; true once the first page shows.
   bool start();
+  // The backend client's transfer timeout from the next start on (a short one lets a test wait
+  // out a service that never answers).
+  void setTransferTimeout(int ms) { transferTimeoutMs = ms; }
   void quit();
 
   [[nodiscard]] BackendClient *client() const { return backend.get(); }
@@ -58,6 +61,7 @@ private:
   std::unique_ptr<BackendClient> backend;
   std::unique_ptr<QQmlApplicationEngine> engine;
   QPointer<QQuickWindow> shown;
+  int transferTimeoutMs = BackendClient::TransferTimeoutMs;
 };
 
 } // namespace quorval
