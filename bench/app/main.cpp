@@ -14,6 +14,7 @@
 // and no desktop registration; the other figures drive the application's QML in this process,
 // signed in to the local backend with the demo data.
 
+#include "appharness.h"
 #include "backendclient.h"
 #include "credentialstore.h"
 #include "examfixtures.h"
@@ -205,18 +206,6 @@ StartupFigures measureStartup(const QString &folder, int runs, const QProcessEnv
 
 // ---- The application in this process ----------------------------------------------------------
 
-QQuickItem *findItem(QQuickItem *root, const QString &name) {
-  if (!root)
-    return nullptr;
-  if (root->objectName() == name)
-    return root;
-  const auto children = root->childItems();
-  for (QQuickItem *child : children)
-    if (QQuickItem *found = findItem(child, name))
-      return found;
-  return nullptr;
-}
-
 // Runs the event loop until a frame reaches the screen for which ready() holds; the time of that
 // frame on clock in ms, or -1.
 double frameWhen(QQuickWindow *window, const QElapsedTimer &clock, const std::function<bool()> &ready) {
@@ -306,26 +295,9 @@ bool storeHistory(PreferenceStore &store, int count) {
 }
 
 bool signIn(BackendClient &client) {
-  StandInBrowser browser;
-  browser.install();
-  QEventLoop loop;
-  QObject::connect(&browser, &StandInBrowser::linkReady, &loop,
-                   [&](const QUrl &link) { client.handleCallbackLink(link); });
-  QObject::connect(&browser, &StandInBrowser::failed, &loop, &QEventLoop::quit);
-  QObject::connect(&client, &BackendClient::authStateChanged, &loop, [&](const AuthEvent &event) {
-    if (event.session)
-      loop.quit();
-  });
-  QObject::connect(&client, &BackendClient::authError, &loop, &QEventLoop::quit);
-  QTimer::singleShot(WaitLimitMs, &loop, &QEventLoop::quit);
-  client.signInWithGoogle(&loop, [&](const QString &error) {
-    if (!error.isEmpty())
-      loop.quit();
-  });
-  loop.exec();
-  browser.uninstall();
+  const bool signedIn = StandInBrowser::signIn(client, {}, WaitLimitMs).isEmpty();
   UrlOpener::global().setHandler([](const QUrl &) { return true; });
-  return client.hasSession();
+  return signedIn;
 }
 
 struct ScreenFigures {

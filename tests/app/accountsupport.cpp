@@ -4,6 +4,7 @@
 #include "credentialstore.h"
 #include "localbackend.h"
 #include "standinbrowser.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,6 @@ constexpr auto Accounts = R"([
    "pyqs_user": [{"name": "One", "email": "tworows@example.com"}, {"name": "Two", "email": "tworows@example.com"}]}
 ])";
 
-bool writeFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 AccountSupport::AccountSupport(std::function<void()> restore, QObject *parent)
@@ -40,8 +36,8 @@ bool AccountSupport::start() {
     return true;
   const QDir root(dir.path());
   if (!root.mkpath(QStringLiteral("content/papers/free")) || !root.mkpath(QStringLiteral("content/papers/paid")) ||
-      !writeFile(root.filePath(QStringLiteral("content/accounts.json")), Accounts) ||
-      !writeFile(root.filePath(QStringLiteral("content/app_settings.json")), "[]")) {
+      !quorval::testfiles::write(root.filePath(QStringLiteral("content/accounts.json")), Accounts) ||
+      !quorval::testfiles::write(root.filePath(QStringLiteral("content/app_settings.json")), "[]")) {
     qWarning("the local backend's content could not be written");
     return false;
   }
@@ -69,19 +65,7 @@ bool AccountSupport::signIn(const QString &account) {
   }
   if (client->hasSession())
     client->signOut();
-  QString failure;
-  {
-    quorval::StandInBrowser browser;
-    browser.install(account);
-    connect(&browser, &quorval::StandInBrowser::linkReady, client.get(), &quorval::BackendClient::handleCallbackLink);
-    connect(&browser, &quorval::StandInBrowser::failed, this, [&failure](const QString &reason) { failure = reason; });
-    client->signInWithGoogle(this, [&failure](const QString &error) {
-      if (!error.isEmpty())
-        failure = error;
-    });
-    if (!QTest::qWaitFor([&]() { return client->hasSession() || !failure.isEmpty(); }, 15000))
-      failure = QStringLiteral("no answer in time");
-  }
+  const QString failure = quorval::StandInBrowser::signIn(*client, account, 15000);
   restoreBrowser();
   if (!client->hasSession() || client->currentUser()->email != account) {
     qWarning("the sign-in as %s did not work: %s", qPrintable(account), qPrintable(failure));

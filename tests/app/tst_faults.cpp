@@ -11,6 +11,7 @@
 #include "preferencestore.h"
 #include "saveddoubts.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "themenotifier.h"
 
 #include <QDir>
@@ -22,21 +23,6 @@
 Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 
 using namespace quorval;
-
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool copyFile(const QString &from, const QString &to) {
-  QDir().mkpath(QFileInfo(to).absolutePath());
-  return QFile::copy(from, to);
-}
-
-} // namespace
 
 class FaultsTest : public QObject {
   Q_OBJECT
@@ -76,9 +62,9 @@ private Q_SLOTS:
     const QString demo = local::LocalBackend::defaultContentDir();
     const QString content = path(QStringLiteral("content"));
     for (const char *name : {"accounts.json", "app_settings.json"})
-      QVERIFY(
-          copyFile(demo + QLatin1Char('/') + QLatin1String(name), content + QLatin1Char('/') + QLatin1String(name)));
-    QVERIFY(writeFile(content + QStringLiteral("/papers/paid/.emptyFolderPlaceholder"), {}));
+      QVERIFY(testfiles::copy(demo + QLatin1Char('/') + QLatin1String(name),
+                              content + QLatin1Char('/') + QLatin1String(name)));
+    QVERIFY(testfiles::write(content + QStringLiteral("/papers/paid/.emptyFolderPlaceholder"), {}));
     QString error;
     QVERIFY2(backend.start(content, path(QStringLiteral("backend")), 0, &error), qPrintable(error));
   }
@@ -92,7 +78,7 @@ private Q_SLOTS:
   void corruptPreferenceFileIsKeptAside() {
     const QString file = path(QStringLiteral("corrupt/preferences.json"));
     const QByteArray garbage = "{\"exam_history_v2\":[\"{\\\"examName\\\":\\\"Half";
-    QVERIFY(writeFile(file, garbage));
+    QVERIFY(testfiles::write(file, garbage));
     startSignedIn(file);
     const QStringList aside =
         QDir(path(QStringLiteral("corrupt"))).entryList({QStringLiteral("preferences.json.corrupt-*")});
@@ -158,7 +144,7 @@ private Q_SLOTS:
     static int serial = 0;
     const QString title = QStringLiteral("hostile_%1").arg(++serial);
     const QString name = QStringLiteral("%1_01-01-2025_%2.json").arg(serial).arg(title);
-    QVERIFY(writeFile(path(QStringLiteral("content/papers/free/")) + name, bytes));
+    QVERIFY(testfiles::write(path(QStringLiteral("content/papers/free/")) + name, bytes));
     if (!app || app->topName() != QLatin1String("MainScreen"))
       startSignedIn(path(QStringLiteral("papers/preferences.json")));
     if (app->railPage()->objectName() != QLatin1String("DashboardScreen"))

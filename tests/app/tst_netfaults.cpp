@@ -13,6 +13,7 @@
 #include "saveddoubts.h"
 #include "standinbrowser.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "themenotifier.h"
 
 #include <QDir>
@@ -27,17 +28,6 @@ Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 using namespace quorval;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString KeyringNotice = QStringLiteral("No system keyring is available: your sign-in will not be remembered.");
 const QString Paper = QStringLiteral("1_12-05-2024_office_assistant_mock.json");
@@ -190,22 +180,23 @@ private Q_SLOTS:
     // One account, whose profile row names it otherwise than its sign-in does; one quote and
     // two notices; one free paper.
     const QString content = path(QStringLiteral("content"));
-    QVERIFY(writeFile(content + QStringLiteral("/accounts.json"), QStringLiteral(R"([{
+    QVERIFY(testfiles::write(content + QStringLiteral("/accounts.json"), QStringLiteral(R"([{
       "id": "5b0d7c3e-2f4a-4c61-9a8e-1d2f3b4c5a61", "email": "%1",
       "user_metadata": {"name": "%2", "full_name": "%2", "email": "%1"},
       "pyqs_user": {"email": "%1", "name": "%3"}}])")
-                                                                      .arg(Email, AccountName, RowName)
-                                                                      .toUtf8()));
-    QVERIFY(writeFile(content + QStringLiteral("/app_settings.json"),
-                      QStringLiteral(R"([{"id": 1, "setting_key": "app_notice_board", "setting_value": "One\nTwo"},
+                                                                             .arg(Email, AccountName, RowName)
+                                                                             .toUtf8()));
+    QVERIFY(
+        testfiles::write(content + QStringLiteral("/app_settings.json"),
+                         QStringLiteral(R"([{"id": 1, "setting_key": "app_notice_board", "setting_value": "One\nTwo"},
                                          {"id": 2, "setting_key": "app_quote_text", "setting_value": "%1"}])")
-                          .arg(Quote)
-                          .toUtf8()));
+                             .arg(Quote)
+                             .toUtf8()));
     const QString demo = local::LocalBackend::defaultContentDir();
     QVERIFY(QDir().mkpath(content + QStringLiteral("/papers/free")));
     QVERIFY(
         QFile::copy(demo + QStringLiteral("/papers/free/") + Paper, content + QStringLiteral("/papers/free/") + Paper));
-    QVERIFY(writeFile(content + QStringLiteral("/papers/paid/.emptyFolderPlaceholder"), {}));
+    QVERIFY(testfiles::write(content + QStringLiteral("/papers/paid/.emptyFolderPlaceholder"), {}));
     QString error;
     QVERIFY2(backend.start(content, path(QStringLiteral("backend")), 0, &error), qPrintable(error));
     proxy = std::make_unique<FaultProxy>(backend.url());
@@ -223,7 +214,7 @@ private Q_SLOTS:
                                   {QString::fromStdString(saveddoubts::text(saveddoubts::record(
                                       question, "Office Assistant", "free/" + Paper.toStdString(), 0)))}));
     }
-    storedPreferences = readFile(file);
+    storedPreferences = testfiles::read(file);
     QVERIFY(!storedPreferences.isEmpty());
     preferences = std::make_unique<PreferenceStore>(file);
     PreferenceStore::setGlobal(preferences.get());
@@ -487,7 +478,7 @@ private Q_SLOTS:
 
   // After every fault, what was stored is as it was, and the pages show it.
   void storedRecordsAreIntact() {
-    QCOMPARE(readFile(path(QStringLiteral("preferences/preferences.json"))), storedPreferences);
+    QCOMPARE(testfiles::read(path(QStringLiteral("preferences/preferences.json"))), storedPreferences);
     ensureHome();
     QVERIFY(app->selectRail(2));
     QTRY_COMPARE(textOf(QStringLiteral("title"), app->find(QStringLiteral("historyCard0"))),

@@ -48,6 +48,11 @@ public:
         {QStringLiteral("themeToggleIcon"), &ThemeColors::themeToggleIcon},
         {QStringLiteral("noticeBoardBackground"), &ThemeColors::noticeBoardBackground},
         {QStringLiteral("noticeBubble"), &ThemeColors::noticeBubble},
+        {QStringLiteral("card"), &ThemeColors::card},
+        {QStringLiteral("plainBar"), &ThemeColors::plainBar},
+        {QStringLiteral("divider"), &ThemeColors::divider},
+        {QStringLiteral("railSelection"), &ThemeColors::railSelection},
+        {QStringLiteral("railSelectedContent"), &ThemeColors::railSelectedContent},
     };
     const auto member = roles.value(role);
     return member ? (dark ? ThemeColors::dark() : ThemeColors::light()).*member : QColor();

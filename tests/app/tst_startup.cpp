@@ -2,6 +2,7 @@
 // and the sign-in round trip with a stand-in browser and a second quorval process that hands
 // the link over the local socket.
 
+#include "appharness.h"
 #include "backendclient.h"
 #include "credentialstore.h"
 #include "desktopintegration.h"
@@ -38,17 +39,6 @@ Q_IMPORT_QML_PLUGIN(QuorvalPlugin)
 using namespace quorval;
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name) {
-  if (!root)
-    return nullptr;
-  if (root->objectName() == name)
-    return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findItem(child, name))
-      return found;
-  return nullptr;
-}
 
 // One start of the application inside this process, with what each frame showed.
 struct RunningApp {
@@ -181,13 +171,7 @@ class StartupTest : public QObject {
     bool ready = false;
     client.initialize([&ready]() { ready = true; });
     QTRY_VERIFY(ready);
-    StandInBrowser browser;
-    browser.install();
-    connect(&browser, &StandInBrowser::linkReady, &client, &BackendClient::handleCallbackLink);
-    QString failure;
-    connect(&browser, &StandInBrowser::failed, this, [&failure](const QString &reason) { failure = reason; });
-    client.signInWithGoogle(&client, [](const QString &) {});
-    QTRY_VERIFY2_WITH_TIMEOUT(client.hasSession() || !failure.isEmpty(), qPrintable(failure), 15000);
+    const QString failure = StandInBrowser::signIn(client, {}, 15000);
     QVERIFY2(client.hasSession(), qPrintable(failure));
   }
 

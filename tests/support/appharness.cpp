@@ -12,17 +12,6 @@ namespace quorval {
 
 namespace {
 
-QQuickItem *findItem(QQuickItem *root, const QString &name) {
-  if (!root)
-    return nullptr;
-  if (root->objectName() == name)
-    return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findItem(child, name))
-      return found;
-  return nullptr;
-}
-
 template <typename Condition> bool waitFor(Condition condition, int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
   while (!condition()) {

@@ -16,6 +16,19 @@
 
 namespace quorval {
 
+// The first item named name at or below root, depth first; null when there is none.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name) {
+  if (!root)
+    return nullptr;
+  if (root->objectName() == name)
+    return root;
+  const auto children = root->childItems();
+  for (QQuickItem *child : children)
+    if (QQuickItem *found = findItem(child, name))
+      return found;
+  return nullptr;
+}
+
 class CredentialStore;
 class PreferenceStore;
 

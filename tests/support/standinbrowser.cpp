@@ -1,10 +1,13 @@
 #include "standinbrowser.h"
 
+#include "backendclient.h"
 #include "urlopener.h"
 
+#include <QEventLoop>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 namespace quorval {
 
@@ -42,6 +45,34 @@ void StandInBrowser::uninstall() {
     return;
   installed = false;
   UrlOpener::global().setHandler({});
+}
+
+QString StandInBrowser::signIn(BackendClient &client, const QString &account, int timeoutMs) {
+  StandInBrowser browser;
+  browser.install(account);
+  QEventLoop loop;
+  QString failure;
+  const auto fail = [&](const QString &reason) {
+    failure = reason.isEmpty() ? QStringLiteral("the sign-in failed") : reason;
+    loop.quit();
+  };
+  connect(&browser, &StandInBrowser::linkReady, &loop, [&](const QUrl &link) { client.handleCallbackLink(link); });
+  connect(&browser, &StandInBrowser::failed, &loop, fail);
+  connect(&client, &BackendClient::authStateChanged, &loop, [&](const AuthEvent &event) {
+    if (event.session)
+      loop.quit();
+  });
+  connect(&client, &BackendClient::authError, &loop, fail);
+  QTimer::singleShot(timeoutMs, &loop, [&]() { fail(QStringLiteral("no session in time")); });
+  client.signInWithGoogle(&loop, [&](const QString &error) {
+    if (!error.isEmpty())
+      fail(error);
+  });
+  if (!client.hasSession() && failure.isEmpty())
+    loop.exec();
+  if (!client.hasSession() && failure.isEmpty())
+    failure = QStringLiteral("no session");
+  return client.hasSession() ? QString() : failure;
 }
 
 bool StandInBrowser::open(const QUrl &url) {

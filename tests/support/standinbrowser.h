@@ -7,6 +7,8 @@
 
 namespace quorval {
 
+class BackendClient;
+
 // Stands in for the system browser where no person is at hand (tests, the gallery): installed as
 // the URL opener's handler, it opens the backend's authorize page, follows the page's
 // "Continue as" link for an account without following the final redirect, and reports the
@@ -29,6 +31,11 @@ public:
 
   [[nodiscard]] int openCount() const { return opened; }
   [[nodiscard]] QUrl lastOpened() const { return last; }
+
+  // Signs a demo account (empty: the first) in to client through a stand-in browser, waiting up
+  // to timeoutMs in an event loop of its own. Empty when a session came, else what went wrong.
+  // The URL opener has no handler afterwards.
+  [[nodiscard]] static QString signIn(BackendClient &client, const QString &account = {}, int timeoutMs = 20000);
 
   // The first "Continue as" link of an authorize page that names account (any when empty).
   [[nodiscard]] static QUrl continueLink(const QString &html, const QUrl &page, const QString &account);

@@ -276,39 +276,11 @@ bool render(QQmlEngine &engine, const Shot &shot, quorval::ThemeNotifier::Mode m
 
 // Signs a demo account (empty: the first) in through the stand-in browser.
 bool signIn(quorval::BackendClient &client, const QString &account = {}) {
-  quorval::StandInBrowser browser;
-  browser.install(account);
-  QEventLoop loop;
-  QString failure;
-  QObject::connect(&browser, &quorval::StandInBrowser::linkReady, &loop,
-                   [&](const QUrl &link) { client.handleCallbackLink(link); });
-  QObject::connect(&browser, &quorval::StandInBrowser::failed, &loop, [&](const QString &reason) {
-    failure = reason;
-    loop.quit();
-  });
-  QObject::connect(&client, &quorval::BackendClient::authStateChanged, &loop, [&](const quorval::AuthEvent &event) {
-    if (event.session)
-      loop.quit();
-  });
-  QObject::connect(&client, &quorval::BackendClient::authError, &loop, [&](const QString &message) {
-    failure = message;
-    loop.quit();
-  });
-  QTimer::singleShot(20000, &loop, [&]() {
-    failure = QStringLiteral("timed out");
-    loop.quit();
-  });
-  client.signInWithGoogle(&loop, [&](const QString &error) {
-    if (!error.isEmpty()) {
-      failure = error;
-      loop.quit();
-    }
-  });
-  loop.exec();
-  if (!client.hasSession())
+  const QString failure = quorval::StandInBrowser::signIn(client, account);
+  if (!failure.isEmpty())
     std::fprintf(stderr, "quorval-gallery: the demo sign-in failed (%s); signed-in screens show no user\n",
                  qPrintable(failure));
-  return client.hasSession();
+  return failure.isEmpty();
 }
 
 } // namespace

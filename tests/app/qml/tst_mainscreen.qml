@@ -50,13 +50,13 @@ Item {
             for (let i = 0; i < 5; ++i)
                 labels.push(findChild(destination(shell, i), "railLabel").text);
             compare(labels, ["Home", "Doubts", "History", "About", "Profile"]);
-            compare(findChild(destination(shell, 0), "railIndicator").color, Qt.color("#EFF6FF"));
-            compare(findChild(destination(shell, 0), "railIcon").color, Qt.color("#1E3A8A"));
+            compare(findChild(destination(shell, 0), "railIndicator").color, testSupport.themeColor("railSelection", false));
+            compare(findChild(destination(shell, 0), "railIcon").color, testSupport.themeColor("railSelectedContent", false));
             verify(findChild(destination(shell, 0), "railLabel").font.bold);
-            compare(findChild(destination(shell, 1), "railIcon").color, Qt.color("#9E9E9E"));
+            compare(findChild(destination(shell, 1), "railIcon").color, ColorCodes.grey);
             verify(!findChild(destination(shell, 1), "railLabel").font.bold);
-            compare(findChild(shell, "navigationRail").color, Qt.color("#FFFFFF"));
-            compare(findChild(shell, "railDivider").color, Qt.color("#E0E0E0"));
+            compare(findChild(shell, "navigationRail").color, testSupport.themeColor("card", false));
+            compare(findChild(shell, "railDivider").color, testSupport.themeColor("divider", false));
         }
 
         function test_a_visit_builds_the_page_anew() {
@@ -87,12 +87,12 @@ Item {
             const page = shell.currentPage;
             page.title = "state of the page";
             testSupport.setDarkTheme(true, true);
-            tryCompare(findChild(shell, "navigationRail"), "color", Qt.color("#1E293B"), 2000);
+            tryCompare(findChild(shell, "navigationRail"), "color", testSupport.themeColor("card", true), 2000);
             compare(shell.screenState.selectedIndex, 2);
             compare(shell.currentPage, page);
             compare(shell.currentPage.title, "state of the page");
-            compare(findChild(destination(shell, 2), "railIndicator").color, Qt.color("#1E3A8A"));
-            compare(findChild(destination(shell, 2), "railIcon").color, Qt.color("#FFFFFF"));
+            compare(findChild(destination(shell, 2), "railIndicator").color, testSupport.themeColor("railSelection", true));
+            compare(findChild(destination(shell, 2), "railIcon").color, testSupport.themeColor("railSelectedContent", true));
             compare(findChild(shell, "railDivider").color, Qt.rgba(1, 1, 1, 0.1));
         }
     }

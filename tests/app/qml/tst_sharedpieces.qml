@@ -63,21 +63,21 @@ Item {
         function test_message_bar() {
             const frame = createTemporaryObject(frameComponent, root);
             const bar = findChild(frame, "messageBar");
-            MessageCenter.show("Saved to doubts", "#4CAF50", 300);
+            MessageCenter.show("Saved to doubts", ColorCodes.green, 300);
             verify(bar.active);
             compare(bar.text, "Saved to doubts");
-            compare(bar.color, Qt.color("#4CAF50"));
+            compare(bar.color, ColorCodes.green);
             tryVerify(() => !bar.active, 2000);
 
             // A plain one takes the toolkit's own colours.
             MessageCenter.show("Plain notice");
-            compare(bar.color, Qt.color("#333333"));
+            compare(bar.color, testSupport.themeColor("plainBar", false));
             testSupport.setDarkTheme(true, false);
-            compare(bar.color, Qt.color("#FFFFFF"));
+            compare(bar.color, testSupport.themeColor("plainBar", true));
             // A new message takes the place of the one shown.
-            MessageCenter.show("Second", "#F44336", 5000);
+            MessageCenter.show("Second", ColorCodes.red, 5000);
             compare(bar.text, "Second");
-            compare(bar.color, Qt.color("#F44336"));
+            compare(bar.color, ColorCodes.red);
         }
 
         function test_confirmation_dialog_data() {
