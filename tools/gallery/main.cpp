@@ -178,6 +178,9 @@ const Shot Shots[] = {
     {"ResultScreen", "mixed-end", Needs::SignedIn,
      "ResultScreen { id: page; screenState: records.result('mixed'); Component.onCompleted: Qt.callLater(() => { "
      "const f = page.contentChildren[0]; f.contentY = f.contentHeight - f.height; }) }"},
+    {"ResultScreen", "share", Needs::SignedIn,
+     "ResultScreen { id: page; screenState: records.result('mixed'); Component.onCompleted: Qt.callLater(() => "
+     "page.share()) }"},
     {"ResultScreen", "nothing-answered", Needs::SignedIn, "ResultScreen { screenState: records.result('nothing') }"},
     {"ResultScreen", "negative", Needs::SignedIn, "ResultScreen { screenState: records.result('negative') }"},
     {"HistoryScreen", "empty", Needs::SignedIn,
